@@ -1,0 +1,214 @@
+#include "valueline.h"
+
+#include "fileerror.h"
+#include "numbers.h"
+#include "safefile.h"
+
+#include <cmath>
+
+namespace wright {
+
+// ---- writing ----
+
+void ValueLineWriter::Open(const std::string& path) {
+    path_ = path;
+    content_.clear();
+    open_ = true;
+}
+
+void ValueLineWriter::PutLine(std::string_view line) {
+    content_.append(line);
+    content_.append("\r\n");
+}
+
+void ValueLineWriter::PutInteger(int16_t value) { PutLine(PrintedNumber(static_cast<int32_t>(value))); }
+void ValueLineWriter::PutLong(int32_t value) { PutLine(PrintedNumber(value)); }
+
+void ValueLineWriter::PutSingle(float value) {
+    if (!std::isfinite(value))
+        throw FileError("Cannot save \"" + path_ + "\": a value is not a finite number.");
+    PutLine(PrintedNumber(value));
+}
+
+bool ValueLineWriter::CanCarry(std::string_view text, std::string* why) {
+    for (char c : text) {
+        if (c == '"' || c == '\r' || c == '\n') {
+            if (why)
+                *why = c == '"' ? "it holds a double quote (\")" : "it holds a line break";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ValueLineWriter::PutString(std::string_view text) {
+    std::string why;
+    if (!CanCarry(text, &why))
+        throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
+                        "\" cannot be stored in this file, as " + why + ".");
+    bool needsQuotes = text.find(',') != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
+    if (needsQuotes)
+        PutLine("\"" + std::string(text) + "\"");
+    else
+        PutLine(text);
+}
+
+void ValueLineWriter::PutBoolean(bool value) { PutLine(value ? "True" : "False"); }
+
+void ValueLineWriter::Close() {
+    if (!open_)
+        return;
+    open_ = false;
+    WriteFileSafely(path_, content_);
+}
+
+// ---- reading ----
+
+void ValueLineReader::Open(const std::string& path) { OpenText(path, ReadWholeFile(path)); }
+
+void ValueLineReader::OpenText(const std::string& name, std::string content) {
+    name_ = name;
+    data_ = std::move(content);
+    pos_ = 0;
+    line_ = 1;
+    lastFieldLine_ = 1;
+}
+
+void ValueLineReader::Close() {
+    data_.clear();
+    pos_ = 0;
+}
+
+void ValueLineReader::Fail(const std::string& expected, const std::string& found, int line) const {
+    throw FileError("Cannot read \"" + name_ + "\": line " + std::to_string(line) + " should hold " +
+                    expected + ", but " + found + ".");
+}
+
+void ValueLineReader::FailAtLastField(const std::string& expected, const std::string& found) const {
+    Fail(expected, found, lastFieldLine_);
+}
+
+bool ValueLineReader::AtLineEnd() const {
+    return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n');
+}
+
+// CR LF, a lone LF or a lone CR each end one line.
+void ValueLineReader::ConsumeLineEnd() {
+    if (data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n')
+            ++pos_;
+    } else {
+        ++pos_;
+    }
+    ++line_;
+}
+
+void ValueLineReader::SkipBlanks() {
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
+        ++pos_;
+}
+
+std::string ValueLineReader::NumberField(const char* expected) {
+    SkipBlanks();
+    lastFieldLine_ = line_;
+    if (pos_ >= data_.size())
+        Fail(expected, "the file ends before it", line_);
+    size_t start = pos_;
+    while (pos_ < data_.size()) {
+        char c = data_[pos_];
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n')
+            break;
+        ++pos_;
+    }
+    std::string field = data_.substr(start, pos_ - start);
+    SkipBlanks();
+    if (pos_ < data_.size()) {
+        if (data_[pos_] == ',')
+            ++pos_;
+        else if (AtLineEnd())
+            ConsumeLineEnd();
+    }
+    return field;
+}
+
+double ValueLineReader::ReadNumber(const char* expected) {
+    std::string field = NumberField(expected);
+    auto value = ParseNumber(field);
+    if (!value)
+        Fail(expected, field.empty() ? "it is empty" : "it holds \"" + field + "\"", lastFieldLine_);
+    return *value;
+}
+
+int16_t ValueLineReader::GetInteger() {
+    const char* expected = "a whole number from -32768 to 32767";
+    double v = ReadNumber(expected);
+    auto i = ToInteger(v);
+    if (!i)
+        Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    return *i;
+}
+
+int32_t ValueLineReader::GetLong() {
+    const char* expected = "a whole number from -2147483648 to 2147483647";
+    double v = ReadNumber(expected);
+    auto i = ToLong(v);
+    if (!i)
+        Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    return *i;
+}
+
+float ValueLineReader::GetSingle() {
+    const char* expected = "a number";
+    std::string field = NumberField(expected);
+    auto value = ParseSingle(field);
+    if (!value)
+        Fail(expected, field.empty() ? "it is empty" : "it holds \"" + field + "\"", lastFieldLine_);
+    return *value;
+}
+
+std::string ValueLineReader::GetString() {
+    SkipBlanks();
+    lastFieldLine_ = line_;
+    if (pos_ >= data_.size())
+        Fail("a text", "the file ends before it", line_);
+    std::string text;
+    if (data_[pos_] == '"') {
+        size_t close = data_.find('"', pos_ + 1);
+        size_t end = close == std::string::npos ? data_.size() : close;
+        // A quoted text stops at its line end too: a missing closing quote must not swallow the file.
+        size_t lineEnd = data_.find_first_of("\r\n", pos_ + 1);
+        if (lineEnd != std::string::npos && lineEnd < end)
+            end = lineEnd;
+        text = data_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = end;
+        if (pos_ < data_.size() && data_[pos_] == '"')
+            ++pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
+            ++pos_;
+    } else {
+        size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
+            ++pos_;
+        text = data_.substr(start, pos_ - start);
+    }
+    if (pos_ < data_.size()) {
+        if (data_[pos_] == ',')
+            ++pos_;
+        else
+            ConsumeLineEnd();
+    }
+    return text;
+}
+
+std::string ValueLineReader::GetItem() {
+    std::string text = GetString();
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace wright

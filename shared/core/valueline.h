@@ -1,0 +1,74 @@
+#pragma once
+// The one encoding of all data files: one value per line, each line ended by CR LF.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wright {
+
+// Collects the lines of one file and puts them in place at Close, so that a save that fails or
+// stops midway leaves the former file whole. Every failure throws FileError.
+class ValueLineWriter {
+public:
+    void Open(const std::string& path);
+    void PutInteger(int16_t value);
+    void PutLong(int32_t value);
+    void PutSingle(float value);
+    // A text with a comma or leading blanks is written in double quotes, which the reader takes back
+    // whole; a text holding a double quote cannot be carried and is refused.
+    void PutString(std::string_view text);
+    void PutBoolean(bool value);
+    void Close();
+
+    // What Close would write; for callers that check a whole document before writing it.
+    const std::string& Content() const { return content_; }
+    const std::string& Path() const { return path_; }
+
+    // Whether PutString can carry the text; when not, the reason.
+    static bool CanCarry(std::string_view text, std::string* why = nullptr);
+
+private:
+    void PutLine(std::string_view line);
+    std::string path_;
+    std::string content_;
+    bool open_ = false;
+};
+
+// Reads the values of one file in the order they were written. A missing file, a field that is not
+// a number, a whole number outside its kind or a file that ends early throws FileError naming the
+// file, the line and what was expected.
+class ValueLineReader {
+public:
+    void Open(const std::string& path);
+    // Reads from text held in memory; name stands for the file in messages.
+    void OpenText(const std::string& name, std::string content);
+    int16_t GetInteger();
+    int32_t GetLong();
+    float GetSingle();
+    std::string GetString();
+    std::string GetItem();
+    void Close();
+
+    // Line number (from 1) of the next field.
+    int Line() const { return line_; }
+    const std::string& Name() const { return name_; }
+
+    // For callers that check a value after reading it: an error at the line of the last field read.
+    [[noreturn]] void FailAtLastField(const std::string& expected, const std::string& found) const;
+
+private:
+    bool AtLineEnd() const;
+    void ConsumeLineEnd();
+    void SkipBlanks();
+    std::string NumberField(const char* expected);
+    double ReadNumber(const char* expected);
+    [[noreturn]] void Fail(const std::string& expected, const std::string& found, int line) const;
+
+    std::string name_;
+    std::string data_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    int lastFieldLine_ = 1;
+};
+
+} // namespace wright

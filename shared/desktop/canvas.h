@@ -1,0 +1,43 @@
+#pragma once
+#include "drawlist.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace wright {
+
+// A drawing surface that keeps its picture until it is cleared, also when the window is covered.
+// Drawn without antialiasing, so what a DrawList asks for lands on exact pixels.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr, QColor background = Qt::black);
+
+    // Draws the list onto the kept picture and repaints. Gives the picture files that could not be
+    // loaded (left out of the drawing).
+    std::vector<std::string> Execute(const DrawList& list);
+
+    const QImage& Image() const { return image_; }
+    QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
+
+    // When on, the picture follows the widget's size: new area is filled with the background colour,
+    // what was drawn stays at the top left.
+    void SetFollowsSize(bool on) { followsSize_ = on; }
+
+signals:
+    void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+    void MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    QColor background_;
+    bool followsSize_ = false;
+};
+
+} // namespace wright

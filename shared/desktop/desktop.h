@@ -1,0 +1,56 @@
+#pragma once
+// The one way every editor reaches the desktop: file dialogs, message and input boxes, clipboard,
+// keyboard, screen, viewer and event pumping. QtDesktop serves the programs; tests script it.
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace wright {
+
+struct FileDialogRequest {
+    QWidget* owner = nullptr;
+    // (description, pattern) pairs; the first is in force when the dialog opens.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string initialFolder; // empty: wherever the platform chooses
+    std::string title;
+};
+
+struct FileChoice {
+    bool cancelled = true;
+    std::string path;      // folder and name
+    std::string fileTitle; // the name without its folder, as the user chose it
+
+    static FileChoice Cancel() { return {}; }
+    static FileChoice Chosen(std::string path, std::string fileTitle) {
+        return {false, std::move(path), std::move(fileTitle)};
+    }
+};
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual FileChoice ShowOpenDialog(const FileDialogRequest& request) = 0;
+    virtual FileChoice ShowSaveDialog(const FileDialogRequest& request) = 0;
+    // A modal message box; an empty title shows the program's title.
+    virtual MessageAnswer ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon,
+                                      MessageButtons buttons = MessageButtons::Ok,
+                                      const std::string& title = {}) = 0;
+    // A modal input box; a cancel gives an empty answer.
+    virtual std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
+                                 const std::string& defaultAnswer) = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual bool IsEscapeDown() = 0;
+    virtual int ScreenWidth() = 0;
+    virtual void OpenInViewer(const std::string& path, const std::string& workingFolder) = 0;
+    // Lets pending window events run, from inside a long command.
+    virtual void ProcessEvents() = 0;
+};
+
+} // namespace wright

@@ -1,0 +1,128 @@
+#include "qtdesktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+namespace wright {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Qt reads the patterns from the parentheses of a filter's text. "*.*" means every file, also one
+// without a dot, so it becomes "*" there.
+QString QtFilter(const std::string& description, const std::string& pattern) {
+    QString label = Q(description);
+    int paren = label.lastIndexOf(" (");
+    if (paren >= 0)
+        label = label.left(paren);
+    QString patterns = pattern == "*.*" ? QStringLiteral("*") : Q(pattern);
+    return label + " (" + patterns + ")";
+}
+
+QString ProgramTitle() { return QCoreApplication::applicationName(); }
+
+} // namespace
+
+QtDesktop::QtDesktop() { qApp->installEventFilter(this); }
+
+QtDesktop::~QtDesktop() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
+            escapeDown_ = event->type() == QEvent::KeyPress;
+    } else if (event->type() == QEvent::ApplicationDeactivate) {
+        escapeDown_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+FileChoice QtDesktop::RunDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(request.owner, Q(request.title), Q(request.initialFolder));
+    // Qt's own dialog: the same on every desktop, and filters match names without regard to case.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const auto& [description, pattern] : request.filters)
+        filters << QtFilter(description, pattern);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return FileChoice::Cancel();
+    QString path = dialog.selectedFiles().front();
+    if (QFileInfo(path).isDir())
+        return FileChoice::Cancel();
+    return FileChoice::Chosen(path.toStdString(), QFileInfo(path).fileName().toStdString());
+}
+
+FileChoice QtDesktop::ShowOpenDialog(const FileDialogRequest& request) { return RunDialog(request, false); }
+
+FileChoice QtDesktop::ShowSaveDialog(const FileDialogRequest& request) { return RunDialog(request, true); }
+
+MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon,
+                                     MessageButtons buttons, const std::string& title) {
+    QMessageBox box(owner);
+    box.setWindowTitle(title.empty() ? ProgramTitle() : Q(title));
+    // Messages break their lines with a carriage return.
+    box.setText(Q(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    int result = box.exec();
+    if (buttons == MessageButtons::YesNo)
+        return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    return MessageAnswer::Ok;
+}
+
+std::string QtDesktop::InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
+                                const std::string& defaultAnswer) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(owner, title.empty() ? ProgramTitle() : Q(title),
+                                           Q(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                                           QLineEdit::Normal, Q(defaultAnswer), &ok);
+    return ok ? answer.toStdString() : std::string();
+}
+
+void QtDesktop::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
+
+bool QtDesktop::IsEscapeDown() { return escapeDown_; }
+
+int QtDesktop::ScreenWidth() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+void QtDesktop::OpenInViewer(const std::string& path, const std::string&) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
+
+void QtDesktop::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+} // namespace wright
