@@ -1,0 +1,173 @@
+#pragma once
+// The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
+#include "junkdocument.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace wright {
+class Canvas;
+class Desktop;
+} // namespace wright
+
+namespace scrap {
+
+class Form2;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(wright::Desktop& desktop, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Runs the start-up and shows the window (maximized on a screen exactly 640 pixels wide).
+    void Start();
+
+    JunkDocument& Document() { return doc_; }
+    wright::Canvas* Pic1() const { return pic1_; }
+    QTreeWidget* TreeView1() const { return treeView1_; }
+    // The tree view's item of node n (1-based).
+    QTreeWidgetItem* NodeItem(int n) const;
+    // The node number of a tree view item; 0 when it is none of ours.
+    int NodeNumber(const QTreeWidgetItem* item) const;
+    const std::string& BackgroundPath() const { return backgroundPath_; }
+    bool IsLoading() const { return loading_; }
+    Form2* SaveFolderDialog();
+
+    // Where "Generate" takes its random numbers in [0, 1); seeded from the clock at each press unless
+    // a test gives a fixed sequence.
+    void SetRandomSource(std::function<float()> next) { randomSource_ = std::move(next); }
+
+    // ---- start-up, tree view and display ----
+    void Form_Load();
+    void TreeView1_NodeClick(QTreeWidgetItem* item);
+    void mnuNewRock_Click();
+    void mnuDeleteRock_Click();
+    void cmdRename_Click();
+    void cmdRefresh_Click();
+    void RenameTree();
+    void ShowPieceProperties();
+    void DrawJunkCanvas();
+
+    // ---- loading and saving trees ----
+    void cmdLoad_Click();
+    // Reads the chain that begins with the file name in folder; false when the tree was not taken.
+    bool LoadJunkTree(const std::string& folder, const std::string& name);
+    void cmdSave_Click();
+    // Writes one file per node into folder; false when the save stopped or failed.
+    bool SaveJunkTree(const std::string& folder);
+
+    // ---- drawing tools ----
+    void pic1_MouseDown(Qt::MouseButton button, double x, double y);
+    void pic1_MouseMove(double x, double y);
+    void cmdDrawNew_Click();
+    void cmdDrawDel_Click();
+    void cmdDrawEnd_Click();
+    void cmdDrawCenter_Click();
+    void cmdAutoCenter_Click();
+    void Command1_Click();
+    void Command9_Click();
+
+    // ---- properties and bulk setters ----
+    void Text2_Change();
+    void Text3_Change();
+    void Text4_Change();
+    void Text5_Change();
+    void Command3_Click(); // -y
+    void Command5_Click(); // -x
+    void Command6_Click(); // +y
+    void Command4_Click(); // +x
+    void Command2_Click(); // set all hit points
+    void Command7_Click(); // set all scores
+    void Command8_Click(); // clear all
+    void Command10_Click(); // background picture
+
+    // Drawing-tool state.
+    bool PlaceCentreArmed = false;
+    bool MoveArmed = false;
+    bool MoveHasStart = false;
+    float MoveFromX = 0, MoveFromY = 0, MoveToX = 0, MoveToY = 0;
+
+    // Names of the last load.
+    std::string OpenedName;
+    std::string RootName;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ConnectControls();
+    void RebuildTreeView();
+    QTreeWidgetItem* AddTreeItem(int node);
+    void SelectNode(int node);
+    void ShowError(const std::string& text);
+    void SetCaption(const std::string& caption);
+    void SetBoxQuietly(QLineEdit* box, const std::string& text);
+    float CanvasHalfWidth() const;
+    float CanvasHalfHeight() const;
+
+    wright::Desktop& desktop_;
+    JunkDocument doc_;
+    std::string backgroundPath_;
+    bool loading_ = false;
+    bool fillingBoxes_ = false;
+    std::function<float()> randomSource_;
+    std::vector<QTreeWidgetItem*> items_; // items_[n] is node n; items_[0] unused
+    std::unique_ptr<Form2> form2_;
+
+    // Controls, named as the designers know them.
+    QGroupBox* frameName_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QPushButton* cmdRename_ = nullptr;
+    QTreeWidget* treeView1_ = nullptr;
+    wright::Canvas* pic1_ = nullptr;
+    QPushButton* cmdDrawNew_ = nullptr;
+    QPushButton* cmdDrawDel_ = nullptr;
+    QPushButton* cmdDrawEnd_ = nullptr;
+    QGroupBox* frameSnap_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    QLineEdit* text6_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QPushButton* cmdDrawCenter_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QPushButton* cmdAutoCenter_ = nullptr;
+    QPushButton* cmdRefresh_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QGroupBox* frameRandom_ = nullptr;
+    QLineEdit* text7_[3] = {};
+    QPushButton* command9_ = nullptr;
+    QPushButton* command8_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QGroupBox* frameOffset_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPushButton* command5_ = nullptr;
+    QPushButton* command6_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLineEdit* text3_ = nullptr;
+    QLineEdit* text4_ = nullptr;
+    QLineEdit* text5_ = nullptr;
+    QPushButton* cmdLoad_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* command10_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command7_ = nullptr;
+    QMenu* mnuPop_ = nullptr;
+};
+
+} // namespace scrap
