@@ -39,7 +39,7 @@ int16_t ItemAsInteger(wright::ValueLineReader& r) {
     return *whole;
 }
 
-std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece) {
+std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece, int* nextFileLine) {
     int16_t v = ItemAsInteger(r);
     // -2 is what the editor writes for a piece without vertices; above 99 the slots run out.
     if (v < -2 || v > MaxLastIndex - 1)
@@ -57,6 +57,8 @@ std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece) {
     piece.OffsetY = r.GetSingle();
     piece.Children = r.GetInteger();
     piece.Scale = r.GetSingle();
+    if (nextFileLine)
+        *nextFileLine = r.Line();
     std::string next = r.GetString();
     int16_t p = ItemAsInteger(r);
     if (p < 0)
@@ -72,18 +74,18 @@ std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece) {
 
 } // namespace
 
-std::string ReadJunkText(const std::string& name, std::string content, JunkPiece& piece) {
+std::string ReadJunkText(const std::string& name, std::string content, JunkPiece& piece, int* nextFileLine) {
     wright::ValueLineReader r;
     r.OpenText(name, std::move(content));
-    std::string next = ReadPiece(r, piece);
+    std::string next = ReadPiece(r, piece, nextFileLine);
     r.Close();
     return next;
 }
 
-std::string ReadJunkFile(const std::string& path, JunkPiece& piece) {
+std::string ReadJunkFile(const std::string& path, JunkPiece& piece, int* nextFileLine) {
     wright::ValueLineReader r;
     r.Open(path);
-    std::string next = ReadPiece(r, piece);
+    std::string next = ReadPiece(r, piece, nextFileLine);
     r.Close();
     return next;
 }

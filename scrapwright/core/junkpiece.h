@@ -35,9 +35,10 @@ struct JunkPiece {
 
 // Reads a .Junk file into a fresh piece and gives its next-file text. Throws wright::FileError.
 // ScreenPts and the parent offsets of the piece stay as they were.
-std::string ReadJunkFile(const std::string& path, JunkPiece& piece);
+std::string ReadJunkFile(const std::string& path, JunkPiece& piece, int* nextFileLine = nullptr);
 // The same from text held in memory; name stands for the file in messages.
-std::string ReadJunkText(const std::string& name, std::string content, JunkPiece& piece);
+std::string ReadJunkText(const std::string& name, std::string content, JunkPiece& piece,
+                         int* nextFileLine = nullptr);
 
 // The bytes of a .Junk file for a piece; throws wright::FileError for a text the format cannot carry.
 std::string JunkFileContent(const JunkPiece& piece, int16_t children, const std::string& nextFile);

@@ -111,7 +111,7 @@ private:
     void BuildControls();
     void ConnectControls();
     void RebuildTreeView();
-    QTreeWidgetItem* AddTreeItem(int node);
+    QTreeWidgetItem* AddTreeItem(int node, const TreeNode& t);
     void SelectNode(int node);
     void ShowError(const std::string& text);
     void SetCaption(const std::string& caption);

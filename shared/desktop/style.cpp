@@ -16,7 +16,7 @@ void ApplyEditorStyle(QApplication& app) {
         "QPushButton { padding: 0px 2px; min-height: 0px; }"
         "QLineEdit { padding: 0px 1px; }"
         "QGroupBox { margin-top: 6px; padding: 0px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 2px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 3px; padding: 0px 1px; }"
         "QCheckBox { spacing: 3px; }"
         "QToolTip { padding: 1px; }");
 }

@@ -1,0 +1,121 @@
+#include "drawtools.h"
+
+#include "numbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace scrap {
+
+int32_t RoundToLong(float value) {
+    double r = wright::RoundHalfEven(value);
+    // Only absurd offsets get here; a saturated pixel is wrong, an out-of-range cast is undefined.
+    if (!(r >= std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (r > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
+Vertex VertexFromClick(float x, float y, float cx, float cy) {
+    return {RoundToLong(x - cx), RoundToLong(y - cy)};
+}
+
+std::optional<float> ReadSnapRadius(const std::string& text) { return wright::ParseSingle(text); }
+
+std::optional<Vertex> FindSnapVertex(const JunkDocument& doc, float qx, float qy, float radius) {
+    float best = 1000000.0f;
+    std::optional<Vertex> found;
+    for (int i = 1; i <= doc.PieceCount; ++i) {
+        if (i == doc.CurrentPiece)
+            continue;
+        const JunkPiece& p = doc.Pieces[i];
+        for (int v = 0; v <= p.LastIndex && v <= MaxLastIndex; ++v) {
+            Vertex candidate{RoundToLong(static_cast<float>(p.Verts[v].x) - p.OffsetX),
+                             RoundToLong(static_cast<float>(p.Verts[v].y) - p.OffsetY)};
+            float dy = static_cast<float>(candidate.y) - qy;
+            float dx = static_cast<float>(candidate.x) - qx;
+            float d = std::sqrt(dy * dy + dx * dx);
+            if (d < best && radius > d) {
+                best = d;
+                found = candidate;
+            }
+        }
+    }
+    return found;
+}
+
+Vertex ClickedVertex(const JunkDocument& doc, float x, float y, float cx, float cy,
+                     std::optional<float> snapRadius) {
+    if (snapRadius) {
+        if (auto s = FindSnapVertex(doc, x - cx, y - cy, *snapRadius)) {
+            x = cx + static_cast<float>(s->x);
+            y = cy + static_cast<float>(s->y);
+        }
+    }
+    return VertexFromClick(x, y, cx, cy);
+}
+
+bool AddVertex(JunkPiece& piece, Vertex v) {
+    if (piece.LastIndex >= MaxLastIndex)
+        return false;
+    ++piece.LastIndex;
+    piece.Verts[piece.LastIndex] = v;
+    return true;
+}
+
+bool EndDrawing(JunkPiece& piece) {
+    if (piece.LastIndex >= MaxLastIndex)
+        return false;
+    ++piece.LastIndex;
+    piece.Verts[piece.LastIndex] = piece.Verts[0];
+    return true;
+}
+
+void DeleteVert(JunkPiece& piece) {
+    if (piece.LastIndex > -1)
+        --piece.LastIndex;
+}
+
+namespace {
+
+void ShiftVerts(JunkPiece& piece, float dx, float dy) {
+    for (int v = 0; v <= piece.LastIndex && v <= MaxLastIndex; ++v) {
+        piece.Verts[v].x = RoundToLong(static_cast<float>(piece.Verts[v].x) - dx);
+        piece.Verts[v].y = RoundToLong(static_cast<float>(piece.Verts[v].y) - dy);
+    }
+}
+
+} // namespace
+
+void PlaceCentre(JunkPiece& piece, float x, float y, float cx, float cy) {
+    float dx = (x - cx) - piece.OffsetX;
+    float dy = (y - cy) - piece.OffsetY;
+    ShiftVerts(piece, dx, dy);
+    piece.OffsetX = piece.OffsetX + dx;
+    piece.OffsetY = piece.OffsetY + dy;
+}
+
+void AutoCenter(JunkPiece& piece) {
+    float sumX = 0, sumY = 0;
+    const int n = piece.LastIndex;
+    for (int v = 0; v <= n - 1 && v <= MaxLastIndex; ++v) {
+        sumX = sumX + static_cast<float>(piece.Verts[v].x);
+        sumY = sumY + static_cast<float>(piece.Verts[v].y);
+    }
+    float mx = 0, my = 0;
+    if (n > 0) {
+        mx = sumX / static_cast<float>(n);
+        my = sumY / static_cast<float>(n);
+    }
+    ShiftVerts(piece, mx, my);
+    piece.OffsetX = piece.OffsetX + mx;
+    piece.OffsetY = piece.OffsetY + my;
+}
+
+void MovePiece(JunkPiece& piece, float fromX, float fromY, float toX, float toY) {
+    piece.OffsetX = toX + piece.OffsetX - fromX;
+    piece.OffsetY = toY + piece.OffsetY - fromY;
+}
+
+} // namespace scrap

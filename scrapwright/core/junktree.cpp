@@ -1,0 +1,153 @@
+#include "junktree.h"
+
+#include "fileerror.h"
+#include "paths.h"
+
+namespace scrap {
+
+const char* const EmptyNameMessage =
+    "Error: the Junk's name must consist of something other than '_' characters...\r"
+    "not all Junk files have been saved, please change the name and try again.";
+const char* const OverwriteQuestion = "This Junk already exists, overwrite?";
+
+std::string SelfReferenceMessage(const std::string& path) {
+    return "Junk file references itself. The offender is:\r\r" + path +
+           "\r\rUntil you fix this, this Junk will be the end of its tree...\r"
+           "... and you will continue to see this annoying message.";
+}
+
+std::string OverLimitMessage(int filesRead) {
+    return "Over 300 Junk pieces read in this tree (" + std::to_string(filesRead) +
+           " files) so far!\rPlease check Junk file 'next file pointer' to be sure there's not a feedback loop.";
+}
+
+std::string RootNameFromOpened(const std::string& openedName) {
+    if (openedName.size() <= 6)
+        return {};
+    return openedName.substr(1, openedName.size() - 6);
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+bool IsUsableNodeText(const std::string& text, std::string* why) {
+    for (unsigned char c : text) {
+        if (c < 32 || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) {
+            if (why)
+                *why = c < 32 ? "a control character" : std::string("the character ") + static_cast<char>(c);
+            return false;
+        }
+    }
+    if (text.find("..") != std::string::npos) {
+        if (why)
+            *why = "\"..\"";
+        return false;
+    }
+    return true;
+}
+
+ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName, const std::string& rootName,
+                          JunkDocument& doc, const std::function<void(int)>& afterEachFile) {
+    doc.StartEmptyTree();
+    ChainResult result;
+    std::string name = firstName;
+    std::string previous;
+    int filesRead = 0;
+    try {
+        for (;;) {
+            if (name == "-none-")
+                break;
+            std::string path = wright::JoinPath(folder, name);
+            if (name == previous) {
+                result.message = SelfReferenceMessage(path);
+                break;
+            }
+            previous = name;
+            if (static_cast<int>(doc.Pieces.size()) <= doc.PieceCount)
+                doc.Pieces.resize(doc.PieceCount + 1);
+            int n = doc.PieceCount;
+            JunkPiece piece;
+            int nextLine = 0;
+            std::string next = ReadJunkFile(path, piece, &nextLine);
+            if (n == 1) {
+                doc.Nodes[1].Text = rootName;
+            } else {
+                if (piece.Parent < 1 || piece.Parent >= n) {
+                    throw wright::FileError(
+                        "Cannot load the tree: \"" + path + "\" names piece " + std::to_string(piece.Parent - 1) +
+                        " as its parent, which has not been read yet.\rA tree must be opened at its first file, "
+                        "the one whose name begins with \"_\".");
+                }
+                doc.Nodes.push_back(TreeNode{name, 0, piece.Parent});
+            }
+            doc.Pieces[n] = piece;
+            ++doc.PieceCount;
+            ++filesRead;
+            if (afterEachFile)
+                afterEachFile(n);
+            if (filesRead > 300) {
+                result.message = OverLimitMessage(filesRead);
+                break;
+            }
+            if (next != "-none-" && !IsPlainFileName(next)) {
+                throw wright::FileError("Cannot load the tree: \"" + path + "\" names its next file \"" + next +
+                                        "\" on line " + std::to_string(nextLine) +
+                                        ", which is not the name of a file in the same folder.");
+            }
+            name = next;
+        }
+    } catch (const wright::FileError& e) {
+        result.taken = false;
+        result.message = e.what();
+        return result;
+    }
+    --doc.PieceCount;
+    doc.Pieces.resize(doc.PieceCount + 1);
+    doc.CurrentPiece = 1;
+    result.taken = true;
+    return result;
+}
+
+SavePlan PlanTreeSave(const JunkDocument& doc) {
+    SavePlan plan;
+    const int count = doc.NodeCount();
+    for (int i = 1; i <= count; ++i) {
+        std::string why;
+        if (!IsUsableNodeText(doc.Nodes[i].Text, &why)) {
+            plan.refusal = "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved: its name holds " + why +
+                           ", which a file name cannot hold.\rPlease change the name and try again; nothing was saved.";
+            plan.files.clear();
+            return plan;
+        }
+    }
+    auto stripped = [](const std::string& text) {
+        size_t first = text.find_first_not_of('_');
+        return first == std::string::npos ? std::string() : text.substr(first);
+    };
+    for (int i = 1; i <= count; ++i) {
+        PlannedFile f;
+        f.node = i;
+        const std::string& text = doc.Nodes[i].Text;
+        if (i == 1) {
+            f.baseName = !text.empty() && text[0] == '_' ? text : "_" + text;
+        } else {
+            f.baseName = stripped(text);
+            if (f.baseName.empty()) {
+                plan.emptyNameStop = true;
+                break;
+            }
+        }
+        int children = 0;
+        for (int m = 2; m <= count; ++m)
+            if (doc.Nodes[doc.Nodes[m].ParentNode].Text == text)
+                ++children;
+        f.children = static_cast<int16_t>(children);
+        f.nextFile = i < count ? stripped(doc.Nodes[i + 1].Text) + ".Junk" : "-none-";
+        plan.files.push_back(f);
+    }
+    return plan;
+}
+
+} // namespace scrap

@@ -1,0 +1,62 @@
+#pragma once
+// Trees of .Junk files: the chain walked on a load, the names and next-file lines written on a save.
+#include "junkdocument.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scrap {
+
+// The tree's name from the name of its first file: without the first character ("_") and without
+// the last five (".Junk").
+std::string RootNameFromOpened(const std::string& openedName);
+
+// How a chain walk ended.
+struct ChainResult {
+    bool taken = false;  // false: a file failed and the tree in hand must stay as it was
+    std::string message; // shown to the user when not empty
+};
+
+// Walks the chain that starts with firstName in folder into doc (which it starts afresh): one piece
+// and one node per file, each node hung under the node of its piece's parent. afterEachFile runs after
+// every file (the tree view grows and pending events run). Stops at "-none-", at a file that names
+// itself, or after the 301st file, each time keeping what was read. Refuses a next-file line that is
+// not a plain file name, and a parent that was not read yet.
+ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName, const std::string& rootName,
+                          JunkDocument& doc, const std::function<void(int piece)>& afterEachFile = {});
+
+// True when a next-file line names a file in the same folder: no separator, no "..", not empty.
+bool IsPlainFileName(const std::string& name);
+
+// One file of a tree to be written.
+struct PlannedFile {
+    int node = 0;
+    std::string baseName; // file name without ".Junk"
+    int16_t children = 0;
+    std::string nextFile; // next file's name with ".Junk", or "-none-"
+};
+
+struct SavePlan {
+    std::vector<PlannedFile> files; // in node order, up to (not including) a node with an empty name
+    // Set when a node's name is left empty once its leading "_" are removed; the files before it are
+    // still written.
+    bool emptyNameStop = false;
+    // Set when a node's text cannot be a file name; nothing may be written then.
+    std::string refusal;
+};
+
+// The base names, children counts and next-file lines of every node, in node order.
+SavePlan PlanTreeSave(const JunkDocument& doc);
+
+// Characters a node text may not hold, since it becomes a file name and a line of the files.
+bool IsUsableNodeText(const std::string& text, std::string* why = nullptr);
+
+extern const char* const SelfReferenceTail;
+std::string SelfReferenceMessage(const std::string& path);
+std::string OverLimitMessage(int filesRead);
+extern const char* const EmptyNameMessage;
+extern const char* const OverwriteQuestion;
+
+} // namespace scrap

@@ -1,0 +1,444 @@
+#include "form1.h"
+
+#include "canvas.h"
+#include "desktop.h"
+#include "form2.h"
+#include "junkcanvas.h"
+#include "numbers.h"
+#include "style.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace scrap {
+
+using wright::Place;
+
+namespace {
+
+const char* SnapTip = "If enabled, vertices will be snapped to the location of the nearest already existing vertex, "
+                      "if any is within the range specified";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    Place(widget, x, y, w, h);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
+                    const char* tip = nullptr) {
+    auto* b = Make<QPushButton>(parent, name, x, y, w, h);
+    b->setText(caption);
+    b->setFocusPolicy(Qt::TabFocus);
+    if (tip)
+        b->setToolTip(tip);
+    return b;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* f = Make<QGroupBox>(parent, name, x, y, w, h);
+    f->setTitle(caption);
+    return f;
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
+    auto* e = Make<QLineEdit>(parent, name, x, y, w, h);
+    e->setText(text);
+    return e;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* l = Make<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    l->setAlignment(align);
+    return l;
+}
+
+// Right clicks on the tree view open the chunk menu without moving the selection.
+class RightClickFilter : public QObject {
+public:
+    explicit RightClickFilter(std::function<void(QPoint)> onRightPress) : onRightPress_(std::move(onRightPress)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+            event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                if (event->type() == QEvent::MouseButtonPress)
+                    onRightPress_(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QPoint)> onRightPress_;
+};
+
+} // namespace
+
+Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+    setObjectName("Form1");
+    setWindowTitle("Qurzo Junk Editor");
+    // A fixed single border without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(640, 467);
+    BuildControls();
+    ConnectControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+    frameName_ = Frame(this, "Frame1", "Item Name", 0, 0, 157, 37);
+    text1_ = Box(frameName_, "Text1", "My Junk", 4, 12, 89, 19);
+    text1_->setMaxLength(16);
+    cmdRename_ = Button(frameName_, "cmdRename", "Apply", 96, 12, 57, 21);
+
+    treeView1_ = Make<QTreeWidget>(this, "TreeView1", 0, 40, 157, 425);
+    treeView1_->setHeaderHidden(true);
+    treeView1_->setColumnCount(1);
+    treeView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeView1_->setIndentation(12);
+    treeView1_->setExpandsOnDoubleClick(true);
+
+    pic1_ = new wright::Canvas(this, Qt::black);
+    pic1_->setObjectName("pic1");
+    Place(pic1_, 160, 0, CanvasSize, CanvasSize);
+
+    cmdDrawNew_ = Button(this, "cmdDrawNew", "New Drawing", 560, 4, 77, 21,
+                         "Remove all verts from this drawing and start anew");
+    cmdDrawDel_ = Button(this, "cmdDrawDel", "Delete Vert", 560, 32, 77, 21, "Deletes the last added vertex");
+    cmdDrawEnd_ = Button(this, "cmdDrawEnd", "End Drawing", 560, 60, 77, 21,
+                         "Click this to close off the polygon and complete this drawing");
+
+    frameSnap_ = Frame(this, "Frame2", "Snap Verts", 560, 88, 73, 61);
+    frameSnap_->setToolTip(SnapTip);
+    check1_ = Make<QCheckBox>(frameSnap_, "Check1", 4, 16, 65, 13);
+    check1_->setText("Snap");
+    check1_->setChecked(true);
+    check1_->setToolTip(SnapTip);
+    text6_ = Box(frameSnap_, "Text6", "5", 4, 36, 25, 19);
+    text6_->setToolTip(SnapTip);
+    label1_ = Label(frameSnap_, "Label1", "Pixels", 32, 40, 29, 13);
+    label1_->setToolTip(SnapTip);
+
+    cmdDrawCenter_ = Button(this, "cmdDrawCenter", "Place Center", 560, 160, 77, 21, "Place the center by clicking");
+    label4_ = Label(this, "Label4", "", 560, 188, 73, 13, Qt::AlignCenter);
+    cmdAutoCenter_ = Button(this, "cmdAutoCenter", "Autocenter", 560, 208, 77, 21,
+                            "Repairs messed up centers by putting the center where it belongs");
+    cmdRefresh_ = Button(this, "cmdRefresh", "Refresh", 560, 236, 77, 21, "redraws the screen");
+    command1_ = Button(this, "Command1", "Move", 560, 264, 77, 21, "Click on spot to move from, then spot to move to");
+
+    frameRandom_ = Frame(this, "Frame3", "Randomizer", 560, 292, 77, 125);
+    const char* randomDefaults[3] = {"100", "16", "0.2"};
+    const char* randomTips[3] = {"Average radius of the piece", "Number of vertices to create",
+                                 "Max deviation that any vertex can be from above specified radius"};
+    const char* randomNames[3] = {"Text7_0", "Text7_1", "Text7_2"};
+    for (int i = 0; i < 3; ++i) {
+        text7_[i] = Box(frameRandom_, randomNames[i], randomDefaults[i], 4, 16 + 28 * i, 69, 19);
+        text7_[i]->setToolTip(randomTips[i]);
+    }
+    command9_ = Button(frameRandom_, "Command9", "Generate", 4, 100, 69, 21, "Randomly generates shapes");
+
+    command8_ = Button(this, "Command8", "Clear All", 560, 428, 77, 21, "Erases all junk");
+    label5_ = Label(this, "Label5", "", 560, 452, 29, 13);
+    label2_ = Label(this, "Label2", "", 596, 452, 37, 13, Qt::AlignRight | Qt::AlignVCenter);
+
+    frameOffset_ = Frame(this, "Frame4", "XY Offset", 160, 396, 77, 69);
+    command3_ = Button(frameOffset_, "Command3", "-y", 28, 12, 21, 17);
+    command5_ = Button(frameOffset_, "Command5", "-x", 4, 32, 21, 17);
+    command6_ = Button(frameOffset_, "Command6", "+y", 28, 32, 21, 17);
+    command4_ = Button(frameOffset_, "Command4", "+x", 52, 32, 21, 17);
+    label3_ = Label(frameOffset_, "Label3", "0,0", 4, 52, 69, 13, Qt::AlignCenter);
+
+    auto* frameScale = Frame(this, "Frame5", "Scale", 248, 396, 49, 41);
+    text2_ = Box(frameScale, "Text2", "1.0", 4, 16, 41, 19);
+    auto* frameOdds = Frame(this, "Frame6", "Odds Of Appearing", 308, 396, 109, 41);
+    text3_ = Box(frameOdds, "Text3", "1.0", 4, 16, 101, 19);
+    auto* frameHits = Frame(this, "Frame7", "Hit Points", 428, 396, 65, 41);
+    text4_ = Box(frameHits, "Text4", "1.0", 4, 16, 57, 19);
+    auto* frameScore = Frame(this, "Frame8", "Score", 504, 396, 45, 41);
+    text5_ = Box(frameScore, "Text5", "1.0", 4, 16, 37, 19);
+
+    cmdLoad_ = Button(this, "cmdLoad", "Load", 248, 444, 49, 17);
+    cmdSave_ = Button(this, "cmdSave", "Save", 308, 444, 57, 17);
+    command10_ = Button(this, "Command10", "Pic", 372, 444, 49, 17);
+    command2_ = Button(this, "Command2", "Set all", 428, 440, 65, 17, "Set all hit points in this tree");
+    command7_ = Button(this, "Command7", "Set all", 504, 440, 49, 17, "set all scores in this tree");
+
+    mnuPop_ = new QMenu(this);
+    mnuPop_->setObjectName("mnuPop");
+    QAction* newRock = mnuPop_->addAction("New chunk");
+    newRock->setObjectName("mnuNewRock");
+    QAction* deleteRock = mnuPop_->addAction("Delete chunk");
+    deleteRock->setObjectName("mnuDeleteRock");
+    connect(newRock, &QAction::triggered, this, [this] { mnuNewRock_Click(); });
+    connect(deleteRock, &QAction::triggered, this, [this] { mnuDeleteRock_Click(); });
+}
+
+void Form1::ConnectControls() {
+    auto click = [this](QPushButton* b, void (Form1::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click(cmdRename_, &Form1::cmdRename_Click);
+    click(cmdRefresh_, &Form1::cmdRefresh_Click);
+    click(cmdDrawNew_, &Form1::cmdDrawNew_Click);
+    click(cmdDrawDel_, &Form1::cmdDrawDel_Click);
+    click(cmdDrawEnd_, &Form1::cmdDrawEnd_Click);
+    click(cmdDrawCenter_, &Form1::cmdDrawCenter_Click);
+    click(cmdAutoCenter_, &Form1::cmdAutoCenter_Click);
+    click(command1_, &Form1::Command1_Click);
+    click(command9_, &Form1::Command9_Click);
+    click(command3_, &Form1::Command3_Click);
+    click(command5_, &Form1::Command5_Click);
+    click(command6_, &Form1::Command6_Click);
+    click(command4_, &Form1::Command4_Click);
+    click(command2_, &Form1::Command2_Click);
+    click(command7_, &Form1::Command7_Click);
+    click(command8_, &Form1::Command8_Click);
+    click(command10_, &Form1::Command10_Click);
+    click(cmdLoad_, &Form1::cmdLoad_Click);
+    click(cmdSave_, &Form1::cmdSave_Click);
+
+    auto change = [this](QLineEdit* box, void (Form1::*handler)()) {
+        connect(box, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+    };
+    change(text2_, &Form1::Text2_Change);
+    change(text3_, &Form1::Text3_Change);
+    change(text4_, &Form1::Text4_Change);
+    change(text5_, &Form1::Text5_Change);
+
+    connect(pic1_, &wright::Canvas::MousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) { pic1_MouseDown(button, x, y); });
+    connect(pic1_, &wright::Canvas::MouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { pic1_MouseMove(x, y); });
+
+    connect(treeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+    // Moving the selection with the keyboard selects a piece as a click does.
+    connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && QApplication::mouseButtons() == Qt::NoButton)
+            TreeView1_NodeClick(item);
+    });
+    auto* filter = new RightClickFilter([this](QPoint global) { mnuPop_->popup(global); });
+    filter->setParent(this);
+    treeView1_->viewport()->installEventFilter(filter);
+}
+
+void Form1::Start() {
+    Form_Load();
+    if (desktop_.ScreenWidth() == 640)
+        showMaximized();
+    else
+        show();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program, whatever other window is open.
+    if (form2_)
+        form2_->hide();
+    event->accept();
+}
+
+float Form1::CanvasHalfWidth() const { return static_cast<float>(CanvasSize) / 2; }
+float Form1::CanvasHalfHeight() const { return static_cast<float>(CanvasSize) / 2; }
+
+void Form1::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+void Form1::ShowError(const std::string& text) {
+    desktop_.ShowMessage(this, text, wright::MessageIcon::Critical);
+}
+
+void Form1::SetBoxQuietly(QLineEdit* box, const std::string& text) {
+    bool was = fillingBoxes_;
+    fillingBoxes_ = true;
+    box->setText(Q(text));
+    fillingBoxes_ = was;
+}
+
+// ---- the tree view ----
+
+QTreeWidgetItem* Form1::NodeItem(int n) const {
+    return n >= 1 && n < static_cast<int>(items_.size()) ? items_[n] : nullptr;
+}
+
+int Form1::NodeNumber(const QTreeWidgetItem* item) const {
+    for (int n = 1; n < static_cast<int>(items_.size()); ++n)
+        if (items_[n] == item)
+            return n;
+    return 0;
+}
+
+QTreeWidgetItem* Form1::AddTreeItem(int node, const TreeNode& t) {
+    QTreeWidgetItem* item;
+    if (node == 1 || !NodeItem(t.ParentNode)) {
+        item = new QTreeWidgetItem(treeView1_);
+    } else {
+        item = new QTreeWidgetItem(items_[t.ParentNode]);
+    }
+    item->setText(0, Q(t.Text));
+    if (static_cast<int>(items_.size()) <= node)
+        items_.resize(node + 1, nullptr);
+    items_[node] = item;
+    return item;
+}
+
+void Form1::RebuildTreeView() {
+    QSignalBlocker block(treeView1_);
+    treeView1_->clear();
+    items_.assign(1, nullptr);
+    for (int n = 1; n <= doc_.NodeCount(); ++n)
+        AddTreeItem(n, doc_.Nodes[n]);
+    treeView1_->expandAll();
+}
+
+void Form1::SelectNode(int node) {
+    QTreeWidgetItem* item = NodeItem(node);
+    if (!item)
+        return;
+    {
+        QSignalBlocker block(treeView1_);
+        treeView1_->setCurrentItem(item);
+    }
+    TreeView1_NodeClick(item);
+}
+
+// ---- start-up and selection ----
+
+void Form1::Form_Load() {
+    doc_.StartNewTree();
+    RebuildTreeView();
+    SelectNode(1);
+}
+
+void Form1::TreeView1_NodeClick(QTreeWidgetItem* item) {
+    if (loading_)
+        return;
+    int n = NodeNumber(item);
+    if (n < 1)
+        return;
+    doc_.CurrentPiece = static_cast<int16_t>(n);
+    const JunkPiece& piece = doc_.Current();
+    label2_->setText(Q(wright::NumberText(int32_t{n - 1}) + ", " + wright::NumberText(int32_t{piece.Parent}) + ", " +
+                       wright::NumberText(piece.Level)));
+    if (piece.LastIndex < 1)
+        cmdDrawNew_Click();
+    ShowPieceProperties();
+    DrawJunkCanvas();
+}
+
+void Form1::mnuNewRock_Click() {
+    if (loading_)
+        return;
+    int selected = NodeNumber(treeView1_->currentItem());
+    if (selected < 1)
+        return;
+    int added = doc_.AddChunk(selected, text1_->text().toStdString());
+    if (!added) {
+        desktop_.ShowMessage(this,
+                             "This tree already holds " + std::to_string(JunkDocument::MaxPieces) +
+                                 " pieces, the most a tree can have; no chunk was added.",
+                             wright::MessageIcon::Information);
+        return;
+    }
+    QTreeWidgetItem* item = AddTreeItem(added, doc_.Nodes[added]);
+    for (int n = 1; n <= doc_.NodeCount(); ++n)
+        items_[n]->setText(0, Q(doc_.Nodes[n].Text));
+    treeView1_->scrollToItem(item); // expands the parents too
+}
+
+void Form1::mnuDeleteRock_Click() {
+    if (loading_)
+        return;
+    int n = NodeNumber(treeView1_->currentItem());
+    if (n <= 1)
+        return;
+    int parent = doc_.Nodes[n].ParentNode;
+    doc_.DeleteChunk(n);
+    RebuildTreeView();
+    // The selection moves to the deleted node's parent; the current piece follows its own piece.
+    int current = doc_.CurrentPiece;
+    {
+        QSignalBlocker block(treeView1_);
+        treeView1_->setCurrentItem(NodeItem(parent < n ? parent : 1));
+    }
+    if (current >= 1) {
+        ShowPieceProperties();
+        DrawJunkCanvas();
+    }
+}
+
+void Form1::cmdRename_Click() { RenameTree(); }
+
+void Form1::RenameTree() {
+    doc_.RenameTree(text1_->text().toStdString());
+    for (int n = 1; n <= doc_.NodeCount() && n < static_cast<int>(items_.size()); ++n)
+        items_[n]->setText(0, Q(doc_.Nodes[n].Text));
+}
+
+void Form1::ShowPieceProperties() {
+    if (!doc_.HasCurrent())
+        return;
+    const JunkPiece& root = doc_.Root();
+    const JunkPiece& piece = doc_.Current();
+    SetBoxQuietly(text2_, wright::NumberText(root.Scale));
+    SetBoxQuietly(text3_, wright::NumberText(root.Odds));
+    SetBoxQuietly(text4_, wright::NumberText(piece.HitPoints));
+    SetBoxQuietly(text5_, wright::NumberText(piece.Score));
+    label3_->setText(Q(wright::NumberText(piece.OffsetX) + "," + wright::NumberText(piece.OffsetY)));
+    bool isRoot = doc_.CurrentPiece == 1;
+    text2_->setEnabled(isRoot);
+    text3_->setEnabled(isRoot);
+    label5_->setText(QString::number(piece.Children));
+}
+
+void Form1::cmdRefresh_Click() { DrawJunkCanvas(); }
+
+void Form1::DrawJunkCanvas() {
+    if (!doc_.HasCurrent())
+        return;
+    auto failed = pic1_->Execute(BuildJunkCanvas(doc_, CanvasSize, CanvasSize, backgroundPath_));
+    if (!failed.empty()) {
+        // Said once: the picture is dropped, so later redraws do not ask again.
+        std::string path = backgroundPath_;
+        backgroundPath_.clear();
+        desktop_.ShowMessage(this,
+                             "The background picture \"" + path +
+                                 "\" cannot be loaded; it is left out of the drawing.",
+                             wright::MessageIcon::Warning);
+    }
+}
+
+void Form1::cmdDrawNew_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    JunkPiece& piece = doc_.Current();
+    piece.LastIndex = -1;
+    int parent = piece.Parent >= 0 && piece.Parent < static_cast<int>(doc_.Pieces.size()) ? piece.Parent : 0;
+    // Read the parent's offset first: for a loaded root the parent is the piece itself.
+    float px = doc_.Pieces[parent].OffsetX;
+    float py = doc_.Pieces[parent].OffsetY;
+    piece.OffsetX = -px;
+    piece.OffsetY = -py;
+    DrawJunkCanvas();
+}
+
+} // namespace scrap

@@ -1,0 +1,125 @@
+#include "form2.h"
+
+#include "paths.h"
+#include "style.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QWidget>
+
+namespace scrap {
+
+using wright::Place;
+
+Form2::Form2(QWidget* owner) : QDialog(owner) {
+    setObjectName("Form2");
+    setWindowTitle("Select Save Folder");
+    setModal(true);
+    // A fixed dialog border, no control box, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(385, 385);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName("picFolder");
+    Place(panel, 0, 0, 385, 385);
+
+    drive1_ = new QComboBox(panel);
+    drive1_->setObjectName("Drive1");
+    Place(drive1_, 4, 4, 373, 21);
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            roots << volume.rootPath();
+    roots.removeDuplicates();
+    roots.sort();
+    roots.removeAll("/");
+    roots.prepend("/");
+    drive1_->addItems(roots);
+
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setRootPath("/");
+    dir1_ = new QTreeView(panel);
+    dir1_->setObjectName("Dir1");
+    Place(dir1_, 4, 32, 373, 321);
+    dir1_->setModel(model_);
+    for (int c = 1; c < model_->columnCount(); ++c)
+        dir1_->hideColumn(c);
+    dir1_->setHeaderHidden(true);
+    dir1_->setIndentation(12);
+
+    auto* cancel = new QPushButton("Cancel", panel);
+    cancel->setObjectName("Command9");
+    Place(cancel, 4, 356, 69, 21);
+    auto* label = new QLabel("Select the directory to save this rock", panel);
+    label->setObjectName("Label6");
+    label->setAlignment(Qt::AlignCenter);
+    Place(label, 80, 360, 221, 13);
+    auto* ok = new QPushButton("OK", panel);
+    ok->setObjectName("Command8");
+    Place(ok, 308, 356, 69, 21);
+    ok->setDefault(true);
+
+    connect(cancel, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(drive1_, &QComboBox::currentTextChanged, this, [this] { Drive1_Change(); });
+    connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    folder_ = model_->filePath(index);
+            });
+    Form_Load();
+}
+
+void Form2::Form_Load() {
+    QString program = QString::fromStdString(wright::ProgramFolder());
+    QString junk = QString::fromStdString(wright::DataFolder("Junk"));
+    SetFolder(QDir(junk).exists() ? junk : program);
+}
+
+void Form2::SetFolder(const QString& folder) {
+    QString root = "/";
+    for (int i = 0; i < drive1_->count(); ++i) {
+        QString r = drive1_->itemText(i);
+        if (folder.startsWith(r) && r.size() > root.size())
+            root = r;
+    }
+    {
+        QSignalBlocker block(drive1_);
+        drive1_->setCurrentText(root);
+    }
+    folder_ = folder;
+    QModelIndex index = model_->index(folder);
+    dir1_->setRootIndex(model_->index(root));
+    dir1_->setCurrentIndex(index);
+    dir1_->scrollTo(index);
+    dir1_->expand(index);
+}
+
+QString Form2::Folder() const { return folder_; }
+
+void Form2::Drive1_Change() { SetFolder(drive1_->currentText()); }
+
+void Form2::Command8_Click() {
+    CancelledOps = false;
+    done(QDialog::Accepted);
+}
+
+void Form2::Command9_Click() {
+    CancelledOps = true;
+    done(QDialog::Rejected);
+}
+
+void Form2::reject() {
+    // Escape cancels as the Cancel button does.
+    CancelledOps = true;
+    QDialog::reject();
+}
+
+} // namespace scrap
