@@ -14,10 +14,10 @@ void WritePiece(wright::ValueLineWriter& w, const JunkPiece& piece, int16_t chil
     w.PutInteger(static_cast<int16_t>(piece.LastIndex - 1));
     // The last used slot is taken to be the closing copy of slot 0 and is not written.
     for (int i = 0; i <= piece.LastIndex - 1 && i < VertexSlots; ++i)
-        w.PutString(NumberText(piece.Verts[i].x) + ", " + NumberText(piece.Verts[i].y));
+        w.PutNumberPair(piece.Verts[i].x, piece.Verts[i].y);
     w.PutString("-----");
     w.PutSingle(piece.Level);
-    w.PutString(NumberText(piece.OffsetX) + ", " + NumberText(piece.OffsetY));
+    w.PutNumberPair(piece.OffsetX, piece.OffsetY);
     w.PutInteger(children);
     w.PutSingle(piece.Scale);
     w.PutString(nextFile);

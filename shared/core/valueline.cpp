@@ -56,6 +56,14 @@ void ValueLineWriter::PutString(std::string_view text) {
 
 void ValueLineWriter::PutBoolean(bool value) { PutLine(value ? "True" : "False"); }
 
+void ValueLineWriter::PutNumberPair(int32_t x, int32_t y) { PutLine(NumberText(x) + ", " + NumberText(y)); }
+
+void ValueLineWriter::PutNumberPair(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        throw FileError("Cannot save \"" + path_ + "\": a value is not a finite number.");
+    PutLine(NumberText(x) + ", " + NumberText(y));
+}
+
 void ValueLineWriter::Close() {
     if (!open_)
         return;

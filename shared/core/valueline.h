@@ -18,6 +18,9 @@ public:
     // whole; a text holding a double quote cannot be carried and is refused.
     void PutString(std::string_view text);
     void PutBoolean(bool value);
+    // Two numbers on one line as "x, y", each as NumberText; read back with two number reads.
+    void PutNumberPair(int32_t x, int32_t y);
+    void PutNumberPair(float x, float y);
     void Close();
 
     // What Close would write; for callers that check a whole document before writing it.

@@ -1,0 +1,165 @@
+#include "fileerror.h"
+#include "safefile.h"
+#include "valueline.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace wright;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = fs::temp_directory_path() / ("wright-vl-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+    static inline int counter_ = 0;
+};
+
+std::string Slurp(const std::string& path) { return ReadWholeFile(path); }
+
+ValueLineReader ReaderOf(std::string content) {
+    ValueLineReader r;
+    r.OpenText("test.dat", std::move(content));
+    return r;
+}
+
+} // namespace
+
+TEST(ValueLineWriter, WritesTheExampleBytes) {
+    TempFolder dir;
+    ValueLineWriter w;
+    w.Open(dir.File("a.dat"));
+    w.PutInteger(0);
+    w.PutSingle(2.5f);
+    w.PutString("-----");
+    w.PutInteger(-1);
+    w.PutBoolean(true);
+    w.PutString("");
+    w.PutSingle(10.f / 3);
+    w.PutLong(42);
+    w.Close();
+    EXPECT_EQ(Slurp(dir.File("a.dat")), " 0 \r\n 2.5 \r\n-----\r\n-1 \r\nTrue\r\n\r\n 3.333333 \r\n 42 \r\n");
+}
+
+TEST(ValueLineReader, ReadsTheExampleBytesBack) {
+    auto r = ReaderOf(" 0 \r\n 2.5 \r\n-----\r\n-1 \r\nTrue\r\n\r\n 3.333333 \r\n 5 \r\n");
+    EXPECT_EQ(r.GetInteger(), 0);
+    EXPECT_EQ(r.GetSingle(), 2.5f);
+    EXPECT_EQ(r.GetString(), "-----");
+    EXPECT_EQ(r.GetInteger(), -1);
+    EXPECT_EQ(r.GetString(), "True");
+    EXPECT_EQ(r.GetString(), "");
+    float third = r.GetSingle();
+    EXPECT_EQ(third, 3.333333f);
+    EXPECT_NE(third, 10.f / 3); // differs from the Single written in its last bits...
+    ValueLineWriter w;
+    w.Open("");
+    w.PutSingle(third);
+    EXPECT_EQ(w.Content(), " 3.333333 \r\n"); // ...yet writes the same line again
+    EXPECT_EQ(r.GetItem(), "5");
+}
+
+TEST(ValueLineReader, FieldsSplitAtCommasAndBothDecimalFormsRead) {
+    auto r = ReaderOf(".5\r\n0.5\r\n12, 34\r\n0.5,-0.25\r\n1.5E+07\r\n2e-3\n7\r\nlast\r\nignored\r\n");
+    EXPECT_EQ(r.GetSingle(), 0.5f);
+    EXPECT_EQ(r.GetSingle(), 0.5f);
+    EXPECT_EQ(r.GetLong(), 12);
+    EXPECT_EQ(r.GetLong(), 34);
+    EXPECT_EQ(r.GetSingle(), 0.5f);
+    EXPECT_EQ(r.GetSingle(), -0.25f);
+    EXPECT_EQ(r.GetSingle(), 1.5e7f);
+    EXPECT_EQ(r.GetSingle(), 2e-3f); // a lone LF ends a line too
+    EXPECT_EQ(r.GetInteger(), 7);
+    EXPECT_EQ(r.GetString(), "last");
+}
+
+TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
+    TempFolder dir;
+    const std::string texts[] = {"Rock, big", "  indented", "plain text ", "", "-none-"};
+    ValueLineWriter w;
+    w.Open(dir.File("s.dat"));
+    for (const auto& t : texts)
+        w.PutString(t);
+    w.Close();
+    EXPECT_EQ(Slurp(dir.File("s.dat")), "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n");
+    ValueLineReader r;
+    r.Open(dir.File("s.dat"));
+    for (const auto& t : texts)
+        EXPECT_EQ(r.GetString(), t);
+
+    ValueLineWriter refused;
+    refused.Open(dir.File("q.dat"));
+    EXPECT_THROW(refused.PutString("say \"hi\""), FileError);
+    EXPECT_FALSE(fs::exists(dir.File("q.dat"))); // nothing written
+}
+
+TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
+    struct Case {
+        const char* content;
+        int calls; // GetInteger reads before the failing one
+        const char* mustSay;
+    } cases[] = {
+        {" 1 \r\n", 1, "line 2"},                  // ends early
+        {"", 0, "line 1"},                          // empty file
+        {" 1 \r\nabc\r\n", 1, "\"abc\""},          // not a number
+        {"40000\r\n", 0, "-32768 to 32767"},        // outside the kind
+        {" 1 \r\n\r\n", 1, "it is empty"},          // empty line where a number belongs
+        {"1.5.2\r\n", 0, "\"1.5.2\""},
+    };
+    for (const auto& c : cases) {
+        auto r = ReaderOf(c.content);
+        for (int i = 0; i < c.calls; ++i)
+            r.GetInteger();
+        try {
+            r.GetInteger();
+            ADD_FAILURE() << "no error for " << c.content;
+        } catch (const FileError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find("test.dat"), std::string::npos) << m;
+            EXPECT_NE(m.find(c.mustSay), std::string::npos) << m;
+        }
+    }
+    auto r = ReaderOf("text");
+    r.GetString();
+    EXPECT_THROW(r.GetString(), FileError);
+    ValueLineReader missing;
+    EXPECT_THROW(missing.Open("/nonexistent/folder/x.grav"), FileError);
+}
+
+TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
+    TempFolder dir;
+    const std::string path = dir.File("keep.dat");
+    WriteFileSafely(path, "former\r\n");
+    ValueLineWriter w;
+    w.Open(path);
+    w.PutString("new");
+    EXPECT_THROW(w.PutString("bad \" quote"), FileError);
+    EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
+
+    if (::geteuid() != 0) { // root writes into read-only folders regardless
+        ::chmod(dir.File("").c_str(), 0555);
+        EXPECT_THROW(WriteFileSafely(path, "x"), FileError);
+        ::chmod(dir.File("").c_str(), 0755);
+        EXPECT_EQ(Slurp(path), "former\r\n");
+    }
+    try {
+        WriteFileSafely(dir.File("no/such/folder/f.dat"), "x");
+        ADD_FAILURE();
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("no/such/folder/f.dat"), std::string::npos);
+    }
+    for (const auto& entry : fs::directory_iterator(dir.File("")))
+        EXPECT_EQ(entry.path().filename(), "keep.dat"); // no sibling left behind
+}

@@ -1,0 +1,110 @@
+#include "junkcanvas.h"
+#include "junkdocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace scrap;
+
+namespace {
+std::vector<std::string> Texts(const JunkDocument& d) {
+    std::vector<std::string> t;
+    for (int n = 1; n <= d.NodeCount(); ++n)
+        t.push_back(d.Nodes[n].Text);
+    return t;
+}
+} // namespace
+
+TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
+    JunkDocument d;
+    d.AddChunk(1, "My Junk");
+    d.AddChunk(1, "My Junk");
+    d.AddChunk(3, "My Junk");
+    EXPECT_EQ(Texts(d), (std::vector<std::string>{"My Junk", "My Junk_01_01", "My Junk_01_02", "My Junk_02_01"}));
+    EXPECT_EQ(d.Pieces[4].Level, 2.f);
+    EXPECT_EQ(d.Pieces[4].Parent, 3);
+    EXPECT_EQ(d.PieceCount, 4);
+
+    JunkDocument r;
+    r.AddChunk(1, "Rock");
+    r.AddChunk(1, "Rock");
+    r.AddChunk(3, "Rock"); // child of Rock_01_02 first...
+    r.AddChunk(2, "Rock"); // ...then of Rock_01_01
+    EXPECT_EQ(r.Nodes[4].Text, "Rock_02_01");
+    EXPECT_EQ(r.Nodes[5].Text, "Rock_02_02");
+
+    r.Root().Scale = 2.5f;
+    r.RenameTree("Ship");
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{"Ship", "Ship_01_01", "Ship_01_02", "Ship_02_01", "Ship_02_02"}));
+    EXPECT_EQ(r.Pieces[5].Scale, 2.5f);
+    r.RenameTree("");
+    EXPECT_EQ(r.Nodes[2].Text, "_01_01");
+}
+
+TEST(JunkTree, NewChunkHangsFromTheSelectedNodeNotTheCurrentPiece) {
+    JunkDocument d;
+    d.AddChunk(1, "R");
+    d.CurrentPiece = 1; // e.g. after Generate made the root current while node 2 stays selected
+    int added = d.AddChunk(2, "R");
+    EXPECT_EQ(d.Pieces[added].Parent, 2);
+    EXPECT_EQ(d.Nodes[added].ParentNode, 2);
+}
+
+TEST(JunkTree, DeleteChunkTakesItsSubtreeAndRenumbersParents) {
+    JunkDocument d;
+    d.AddChunk(1, "R"); // 2
+    d.AddChunk(2, "R"); // 3 under 2
+    d.AddChunk(1, "R"); // 4
+    d.AddChunk(4, "R"); // 5 under 4
+    d.AddChunk(3, "R"); // 6 under 3
+    for (int n = 1; n <= 6; ++n)
+        d.Pieces[n].Score = n * 100;
+    d.CurrentPiece = 5;
+    d.DeleteChunk(2);
+    ASSERT_EQ(d.NodeCount(), 3);
+    EXPECT_EQ(d.PieceCount, 3);
+    EXPECT_EQ(d.Pieces.size(), 4u);
+    // Piece n still belongs to node n, and parents name the renumbered positions.
+    EXPECT_EQ(d.Pieces[2].Score, 400);
+    EXPECT_EQ(d.Pieces[3].Score, 500);
+    EXPECT_EQ(d.Pieces[3].Parent, 2);
+    EXPECT_EQ(d.Nodes[3].ParentNode, 2);
+    EXPECT_EQ(d.CurrentPiece, 3); // the current piece followed its piece
+
+    d.CurrentPiece = 3;
+    d.DeleteChunk(3);
+    EXPECT_EQ(d.CurrentPiece, 2); // removed: falls to the parent
+    d.DeleteChunk(1);             // the root stays
+    EXPECT_EQ(d.NodeCount(), 2);
+}
+
+TEST(JunkCanvas, DrawsGuidesPiecesAndTheCurrentOneInWhite) {
+    JunkDocument d;
+    d.AddChunk(1, "R");
+    JunkPiece& root = d.Pieces[1];
+    root.Verts[0] = {10, 0};
+    root.Verts[1] = {0, 10};
+    root.LastIndex = 1;
+    root.OffsetX = 5;
+    JunkPiece& child = d.Pieces[2];
+    child.Verts[0] = {1, 1};
+    child.LastIndex = 0;
+    child.OffsetY = 0.5f;
+    d.CurrentPiece = 2;
+    wright::DrawList list = BuildJunkCanvas(d, CanvasSize, CanvasSize, "");
+    // cx = 196.5: root vertex (10,0) with offset 5 lands at 211.5 -> 212 (half to even), 196.5 -> 196.
+    EXPECT_EQ(root.ScreenPts[0], (wright::Pt{212, 196}));
+    EXPECT_EQ(child.ParentOffsetX, 5.f);
+    // Child: 196.5 + 1 + 0 + 5 = 202.5 -> 202; 196.5 + 1 + 0.5 + 0 = 198.
+    EXPECT_EQ(child.ScreenPts[0], (wright::Pt{202, 198}));
+    const auto& ops = list.Ops();
+    ASSERT_TRUE(std::holds_alternative<wright::ClearOp>(ops[0]));
+    auto& vertical = std::get<wright::LineOp>(ops[1]);
+    EXPECT_EQ(vertical.from, (wright::Pt{196, 0}));
+    EXPECT_EQ(vertical.colour, wright::colour::Grey);
+    auto& white = std::get<wright::PolylineOp>(ops[ops.size() - 3]);
+    EXPECT_EQ(white.colour, wright::colour::White);
+    EXPECT_EQ(white.points.size(), 1u);
+    auto& centre = std::get<wright::PointOp>(ops[ops.size() - 2]);
+    EXPECT_EQ(centre.colour, wright::colour::Yellow);
+    EXPECT_EQ(centre.at, (wright::Pt{196, 197})); // 196.5 -> 196, 196.5 + 0.5 = 197
+}

@@ -1,0 +1,148 @@
+#include "fileerror.h"
+#include "junktree.h"
+#include "paths.h"
+#include "safefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace scrap;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Folder {
+public:
+    Folder() {
+        path_ = fs::temp_directory_path() / ("scrap-tree-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
+        fs::create_directories(path_);
+    }
+    ~Folder() { fs::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+    void Write(const std::string& name, const std::string& content) const {
+        wright::WriteFileSafely((path_ / name).string(), content);
+    }
+
+private:
+    fs::path path_;
+    static inline int n_ = 0;
+};
+
+std::string PieceText(const std::string& next, int parentLine) {
+    return "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n" + next + "\r\n" + std::to_string(parentLine) + "\r\n10\r\n1\r\n10\r\n";
+}
+
+} // namespace
+
+TEST(JunkTreeNames, RootNameDropsFirstCharacterAndExtension) {
+    EXPECT_EQ(RootNameFromOpened("_Rock.Junk"), "Rock");
+    EXPECT_EQ(RootNameFromOpened("Rock.Junk"), "ock");
+    EXPECT_EQ(RootNameFromOpened("_.Junk"), "");
+}
+
+TEST(JunkTreeSave, PlansNamesNextLinesAndChildren) {
+    JunkDocument d;
+    d.AddChunk(1, "Rock");
+    d.AddChunk(1, "Rock");
+    SavePlan plan = PlanTreeSave(d);
+    ASSERT_EQ(plan.files.size(), 3u);
+    EXPECT_EQ(plan.files[0].baseName, "_Rock");
+    EXPECT_EQ(plan.files[0].nextFile, "Rock_01_01.Junk");
+    EXPECT_EQ(plan.files[0].children, 2);
+    EXPECT_EQ(plan.files[1].baseName, "Rock_01_01");
+    EXPECT_EQ(plan.files[1].nextFile, "Rock_01_02.Junk");
+    EXPECT_EQ(plan.files[1].children, 0);
+    EXPECT_EQ(plan.files[2].nextFile, "-none-");
+
+    d.RenameTree("_Rock");
+    EXPECT_EQ(PlanTreeSave(d).files[0].baseName, "_Rock"); // no second "_"
+    EXPECT_EQ(PlanTreeSave(d).files[1].baseName, "Rock_01_01");
+    d.RenameTree("");
+    plan = PlanTreeSave(d);
+    EXPECT_EQ(plan.files[0].baseName, "_");
+    EXPECT_EQ(plan.files[1].baseName, "01_01"); // leading "_" dropped
+    d.Nodes[3].Text = "___";
+    plan = PlanTreeSave(d);
+    EXPECT_TRUE(plan.emptyNameStop);
+    EXPECT_EQ(plan.files.size(), 2u); // the files before it are still written
+
+    for (const char* bad : {"a/b", "a\\b", "x\"y", "..", "up..", "c:d"}) {
+        d.RenameTree(bad);
+        EXPECT_FALSE(PlanTreeSave(d).refusal.empty()) << bad;
+        EXPECT_TRUE(PlanTreeSave(d).files.empty()) << bad;
+    }
+}
+
+TEST(JunkTreeLoad, ChainHangsNodesUnderParentsAndStopsAtNone) {
+    Folder f;
+    f.Write("_Rock.Junk", PieceText("Rock_01_01.Junk", 0));
+    f.Write("Rock_01_01.Junk", PieceText("Rock_02_01.Junk", 0));
+    f.Write("Rock_02_01.Junk", PieceText("-none-", 1));
+    JunkDocument d;
+    int calls = 0;
+    ChainResult r = ReadJunkChain(f.str(), "_Rock.Junk", "Rock", d, [&](int) { ++calls; });
+    ASSERT_TRUE(r.taken) << r.message;
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(d.PieceCount, 3);
+    EXPECT_EQ(d.Nodes[1].Text, "Rock");
+    EXPECT_EQ(d.Nodes[2].Text, "Rock_01_01.Junk");
+    EXPECT_EQ(d.Nodes[3].ParentNode, 2);
+    EXPECT_EQ(d.Pieces[1].Parent, 1); // the root names itself
+    EXPECT_EQ(d.Pieces[3].Parent, 2);
+
+    f.Write("_One.Junk", PieceText("-none-", 0));
+    ASSERT_TRUE(ReadJunkChain(f.str(), "_One.Junk", "One", d).taken);
+    EXPECT_EQ(d.PieceCount, 1);
+    EXPECT_EQ(d.NodeCount(), 1);
+}
+
+TEST(JunkTreeLoad, LoopsStopWithTheirMessagesKeepingWhatWasRead) {
+    Folder f;
+    f.Write("_Self.Junk", PieceText("_Self.Junk", 0));
+    JunkDocument d;
+    ChainResult r = ReadJunkChain(f.str(), "_Self.Junk", "Self", d);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(d.PieceCount, 1);
+    EXPECT_EQ(r.message, "Junk file references itself. The offender is:\r\r" + f.str() + "/_Self.Junk" +
+                             "\r\rUntil you fix this, this Junk will be the end of its tree...\r"
+                             "... and you will continue to see this annoying message.");
+
+    f.Write("_A.Junk", PieceText("B.Junk", 0));
+    f.Write("B.Junk", PieceText("_A.Junk", 0));
+    r = ReadJunkChain(f.str(), "_A.Junk", "A", d);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(d.PieceCount, 301);
+    EXPECT_EQ(d.NodeCount(), 301);
+    EXPECT_EQ(r.message.rfind("Over 300 Junk pieces read in this tree (", 0), 0u);
+    EXPECT_NE(r.message.find(") so far!\rPlease check Junk file 'next file pointer' to be sure there's not a "
+                             "feedback loop."),
+              std::string::npos);
+}
+
+TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
+    Folder f;
+    struct Case {
+        const char* first;
+        const char* mustSay;
+    } cases[] = {
+        {"_Missing.Junk", "Gone.Junk"},        // a missing file in the chain
+        {"_Short.Junk", "Short.Junk"},         // a short file
+        {"Mid.Junk", "begins with \"_\""},     // opened in the middle of a chain
+        {"_Escape.Junk", "line 7"},           // next-file line that leaves the folder
+        {"_Empty.Junk", "line 7"},             // empty next-file line
+    };
+    f.Write("_Missing.Junk", PieceText("Gone.Junk", 0));
+    f.Write("_Short.Junk", "0\r\n1, 1\r\n");
+    f.Write("Mid.Junk", PieceText("Rest.Junk", 0));
+    f.Write("Rest.Junk", PieceText("-none-", 3));
+    f.Write("_Escape.Junk", PieceText("../secret.Junk", 0));
+    f.Write("_Empty.Junk", PieceText("", 0));
+    for (auto c : cases) {
+        JunkDocument d;
+        ChainResult r = ReadJunkChain(f.str(), c.first, "X", d);
+        EXPECT_FALSE(r.taken) << c.first;
+        EXPECT_NE(r.message.find(c.mustSay), std::string::npos) << r.message;
+    }
+}

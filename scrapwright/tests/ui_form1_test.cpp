@@ -1,0 +1,269 @@
+// Drives the junk editor's window as a designer would: start-up, chunks, renaming, redraw, load, save.
+#include "canvas.h"
+#include "form1.h"
+#include "form2.h"
+#include "junktree.h"
+#include "paths.h"
+#include "safefile.h"
+#include "scripteddesktop.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace scrap;
+using wright::testing::ScriptedDesktop;
+namespace fs = std::filesystem;
+
+namespace {
+
+QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+
+std::string Slurp(const fs::path& p) { return wright::ReadWholeFile(p.string()); }
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    fs::path tmp;
+
+    template <typename T> T* Find(const char* name) {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QString Text(const char* name) { return Find<QLabel>(name)->text(); }
+    QString Box(const char* name) { return Find<QLineEdit>(name)->text(); }
+    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+    void ClickNode(int n) {
+        QTreeWidgetItem* item = form->NodeItem(n);
+        QVERIFY(item);
+        QTreeWidget* tree = form->TreeView1();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    // Opens the chunk menu with a real right click on a node and picks an entry.
+    void Chunk(int node, const char* entry) {
+        QTreeWidget* tree = form->TreeView1();
+        QTreeWidgetItem* before = tree->currentItem();
+        QMenu* menu = form->findChild<QMenu*>("mnuPop");
+        QTimer::singleShot(0, menu, [menu, entry] {
+            menu->findChild<QAction*>(entry) ? menu->findChild<QAction*>(entry)->trigger() : void();
+            menu->close();
+        });
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(form->NodeItem(node)).center());
+        QCOMPARE(tree->currentItem(), before); // the right button does not move the selection
+        QTest::qWait(20);
+    }
+
+private slots:
+    void init() {
+        tmp = fs::temp_directory_path() / ("scrap-ui-" + std::to_string(::getpid()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp / "Junk");
+        wright::SetProgramFolder(tmp.string());
+        desktop = std::make_unique<ScriptedDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        QVERIFY2(desktop->Problems().empty(), desktop->Problems().c_str());
+        form.reset();
+        fs::remove_all(tmp);
+    }
+
+    void startsWithOneEmptyPiece() {
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor"));
+        QCOMPARE(form->size(), QSize(640, 467));
+        QCOMPARE(form->Pic1()->size(), QSize(393, 393));
+        QCOMPARE(form->Pic1()->geometry().topLeft(), QPoint(160, 0));
+        QCOMPARE(form->TreeView1()->topLevelItem(0)->text(0), QString("My Junk"));
+        QCOMPARE(form->Document().PieceCount, 1);
+        QCOMPARE(form->Document().Current().LastIndex, -1);
+        QCOMPARE(Box("Text2"), QString("1"));
+        QCOMPARE(Box("Text3"), QString("1"));
+        QCOMPARE(Box("Text4"), QString("10"));
+        QCOMPARE(Box("Text5"), QString("10"));
+        QCOMPARE(Text("Label3"), QString("0,0"));
+        QCOMPARE(Text("Label5"), QString("0"));
+        QCOMPARE(Text("Label2"), QString("0, 0, 0"));
+        QVERIFY(Find<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(Find<QPushButton>("cmdAutoCenter")->toolTip(),
+                 QString("Repairs messed up centers by putting the center where it belongs"));
+        QCOMPARE(Find<QLineEdit>("Text1")->maxLength(), 16);
+        QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+        // Grey cross and circles on black.
+        const auto& pic = *form->Pic1();
+        QCOMPARE(pic.Pixel(196, 10), Rgb(128, 128, 128));
+        QCOMPARE(pic.Pixel(10, 196), Rgb(128, 128, 128));
+        QCOMPARE(pic.Pixel(196 + 100, 196), Rgb(128, 128, 128));
+        QCOMPARE(pic.Pixel(196 + 10, 196 + 10), Rgb(0, 0, 0));
+        QCOMPARE(pic.Pixel(196, 196 - 20), Rgb(128, 128, 128));
+        QCOMPARE(pic.Pixel(5, 5), Rgb(0, 0, 0));
+    }
+
+    void opensMaximizedOnA640Screen() {
+        ScriptedDesktop small;
+        small.screenWidth = 640;
+        Form1 f(small);
+        f.Start();
+        QVERIFY(f.windowState() & Qt::WindowMaximized);
+    }
+
+    void chunksAreAddedDeletedAndDrawn() {
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        JunkDocument& d = form->Document();
+        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(form->NodeItem(3)->text(0), QString("My Junk_01_02"));
+        QCOMPARE(form->NodeItem(3)->parent(), form->NodeItem(1));
+
+        // Give the root and the second child an outline each; select the child.
+        JunkPiece& root = d.Pieces[1];
+        root.Verts[0] = {-50, -50};
+        root.Verts[1] = {50, -50};
+        root.LastIndex = 1;
+        JunkPiece& child = d.Pieces[3];
+        child.Verts[0] = {-50, 50};
+        child.Verts[1] = {50, 50};
+        child.LastIndex = 1;
+        ClickNode(3);
+        QCOMPARE(d.CurrentPiece, 3);
+        QCOMPARE(Text("Label2"), QString("2, 1, 1"));
+        QVERIFY(!Find<QLineEdit>("Text2")->isEnabled());
+        QCOMPARE(Box("Text2"), QString("1")); // still the root's scale
+        const auto& pic = *form->Pic1();
+        // y = 196.5 + 50 = 246.5 -> 246; the current piece's line is white, the other red.
+        QCOMPARE(pic.Pixel(200, 246), Rgb(255, 255, 255));
+        QCOMPARE(pic.Pixel(200, 146), Rgb(255, 0, 0)); // 196.5 - 50 = 146.5 -> 146
+        QCOMPARE(pic.Pixel(245, 245), Rgb(0, 0, 255)); // vertex point, 3 wide, blue, under the outline
+        QCOMPARE(pic.Pixel(247, 247), Rgb(0, 0, 255));
+        QCOMPARE(pic.Pixel(246, 246), Rgb(255, 255, 255));
+        QCOMPARE(pic.Pixel(196, 196), Rgb(255, 255, 255)); // the centre as drawn, over the yellow one
+
+        // Adding under node 2 while piece 3 is current hangs the chunk from node 2.
+        {
+            QSignalBlocker block(form->TreeView1());
+            form->TreeView1()->setCurrentItem(form->NodeItem(2));
+        }
+        Chunk(2, "mnuNewRock");
+        QCOMPARE(d.Pieces[4].Parent, 2);
+        QCOMPARE(d.Nodes[4].Text, std::string("My Junk_02_01"));
+
+        // Deleting node 2 takes node 4 with it; piece 3 becomes piece 2 and stays current.
+        Chunk(2, "mnuDeleteRock");
+        QCOMPARE(d.NodeCount(), 2);
+        QCOMPARE(d.PieceCount, 2);
+        QCOMPARE(d.Pieces[2].Verts[0].y, 50);
+        QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(form->Pic1()->Pixel(200, 246), Rgb(255, 255, 255));
+
+        // Delete on the root does nothing.
+        ClickNode(1);
+        Chunk(1, "mnuDeleteRock");
+        QCOMPARE(d.NodeCount(), 2);
+
+        Find<QLineEdit>("Text1")->setText("Ship");
+        Click("cmdRename");
+        QCOMPARE(form->NodeItem(1)->text(0), QString("Ship"));
+        QCOMPARE(form->NodeItem(2)->text(0), QString("Ship_01_01"));
+    }
+
+    void selectingAOneVertexPieceEmptiesIt() {
+        JunkDocument& d = form->Document();
+        Chunk(1, "mnuNewRock");
+        d.Pieces[1].OffsetX = 7;
+        d.Pieces[2].LastIndex = 0; // a single used slot
+        d.Pieces[2].OffsetX = 3;
+        ClickNode(2);
+        QCOMPARE(d.Pieces[2].LastIndex, -1);
+        QCOMPARE(d.Pieces[2].OffsetX, -7.f); // centred again under its parent's offset
+        QCOMPARE(d.Pieces[2].HitPoints, 0.f); // filling the boxes is not an edit
+        QCOMPARE(Box("Text4"), QString("0"));
+    }
+
+    void savesAndLoadsATree() {
+        JunkDocument& d = form->Document();
+        Find<QLineEdit>("Text1")->setText("Rock");
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        d.Pieces[2].Verts[0] = {1, 2};
+        d.Pieces[2].Verts[1] = {3, 4};
+        d.Pieces[2].Verts[2] = {1, 2};
+        d.Pieces[2].LastIndex = 2;
+        d.Pieces[3].Score = 77;
+        const fs::path out = tmp / "out";
+        fs::create_directories(out);
+        // The save folder window, answered as a user would.
+        Form2* folderWindow = form->SaveFolderDialog();
+        QTimer::singleShot(0, folderWindow, [&] {
+            folderWindow->SetFolder(QString::fromStdString(out.string()));
+            QTest::mouseClick(folderWindow->findChild<QPushButton*>("Command8"), Qt::LeftButton);
+        });
+        Click("cmdSave");
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _Rock"));
+        QVERIFY(fs::exists(out / "_Rock.Junk"));
+        QVERIFY(Slurp(out / "_Rock.Junk").find("Rock_01_01.Junk\r\n 0 \r\n") != std::string::npos);
+        QVERIFY(Slurp(out / "Rock_01_02.Junk").find("-none-\r\n 0 \r\n 77 ") != std::string::npos);
+
+        // Saving again asks about the root's file only; No writes nothing.
+        fs::remove(out / "Rock_01_01.Junk");
+        desktop->QueueMessage(wright::MessageAnswer::No);
+        QVERIFY(!form->SaveJunkTree(out.string() + "/"));
+        QCOMPARE(desktop->shown.back().text, std::string("This Junk already exists, overwrite?"));
+        QVERIFY(!fs::exists(out / "Rock_01_01.Junk"));
+        desktop->QueueMessage(wright::MessageAnswer::Yes);
+        QVERIFY(form->SaveJunkTree(out.string() + "/"));
+
+        // Load it back into a fresh tree.
+        form->Command8_Click();
+        desktop->QueueOpen(wright::FileChoice::Chosen((out / "_Rock.Junk").string(), "_Rock.Junk"));
+        Click("cmdLoad");
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
+        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(form->NodeItem(3)->text(0), QString("Rock_01_02"));
+        QCOMPARE(d.Pieces[2].LastIndex, 2);
+        QCOMPARE(d.Pieces[2].Verts[1].x, 3);
+        QCOMPARE(d.Pieces[3].Score, 77);
+        QCOMPARE(d.Pieces[1].Parent, 1);
+        QCOMPARE(d.CurrentPiece, 1);
+        QCOMPARE(Box("Text1"), QString("Rock"));
+        QCOMPARE(desktop->shown.back().request.title, std::string("Open Qurzo Junk file"));
+        QCOMPARE(desktop->shown.back().request.initialFolder, (tmp / "Junk").string());
+        QVERIFY(desktop->processEventsCalls >= 3);
+
+        // A broken chain keeps the tree in hand, whole.
+        wright::WriteFileSafely((out / "_Bad.Junk").string(), "0\r\n1, 1\r\n");
+        desktop->QueueOpen(wright::FileChoice::Chosen((out / "_Bad.Junk").string(), "_Bad.Junk"));
+        desktop->QueueMessage();
+        Click("cmdLoad");
+        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(form->TreeView1()->topLevelItem(0)->text(0), QString("Rock"));
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
+        QVERIFY(desktop->Messages().back().find("_Bad.Junk") != std::string::npos);
+
+        // A cancelled load says so and leaves the tree; selection still works after it.
+        desktop->QueueOpen(wright::FileChoice::Cancel());
+        desktop->QueueMessage();
+        Click("cmdLoad");
+        QCOMPARE(desktop->Messages().back(), std::string("Load cancelled, junk not loaded."));
+        QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Information);
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk - Untitled"));
+        ClickNode(2);
+        QCOMPARE(d.CurrentPiece, 2);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "ui_form1_test.moc"
