@@ -1,27 +1,223 @@
 // Drawing tools, randomizer and property setters of the junk editor's window.
 #include "form1.h"
 
+#include "desktop.h"
+#include "drawtools.h"
+#include "filedialog.h"
+#include "numbers.h"
+#include "properties.h"
+#include "randomizer.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
 namespace scrap {
 
-void Form1::pic1_MouseDown(Qt::MouseButton, double, double) {}
-void Form1::pic1_MouseMove(double, double) {}
-void Form1::cmdDrawDel_Click() {}
-void Form1::cmdDrawEnd_Click() {}
-void Form1::cmdDrawCenter_Click() {}
-void Form1::cmdAutoCenter_Click() {}
-void Form1::Command1_Click() {}
-void Form1::Command9_Click() {}
-void Form1::Text2_Change() {}
-void Form1::Text3_Change() {}
-void Form1::Text4_Change() {}
-void Form1::Text5_Change() {}
-void Form1::Command3_Click() {}
-void Form1::Command5_Click() {}
-void Form1::Command6_Click() {}
-void Form1::Command4_Click() {}
-void Form1::Command2_Click() {}
-void Form1::Command7_Click() {}
-void Form1::Command8_Click() {}
-void Form1::Command10_Click() {}
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+
+} // namespace
+
+// ---- drawing on the canvas ----
+
+void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
+    if (!doc_.HasCurrent())
+        return;
+    const float X = static_cast<float>(x);
+    const float Y = static_cast<float>(y);
+    const float cx = CanvasHalfWidth();
+    const float cy = CanvasHalfHeight();
+    JunkPiece& piece = doc_.Current();
+
+    // A move is served before a centre placing, and either before a new vertex.
+    if (MoveArmed) {
+        if (!MoveHasStart) {
+            MoveFromX = X;
+            MoveFromY = Y;
+            MoveHasStart = true;
+            return;
+        }
+        MoveToX = X;
+        MoveToY = Y;
+        MoveHasStart = false;
+        MovePiece(piece, MoveFromX, MoveFromY, MoveToX, MoveToY);
+        MoveArmed = false;
+        DrawJunkCanvas();
+        return;
+    }
+    if (PlaceCentreArmed) {
+        PlaceCentre(piece, X, Y, cx, cy);
+        PlaceCentreArmed = false;
+        DrawJunkCanvas();
+        return;
+    }
+
+    if (piece.LastIndex >= MaxLastIndex) {
+        desktop_.ShowMessage(this, OutlineFullOnAdd, wright::MessageIcon::Information);
+        return;
+    }
+    std::optional<float> radius;
+    if (check1_->isChecked()) {
+        radius = ReadSnapRadius(Text(text6_));
+        if (!radius) {
+            desktop_.ShowMessage(this, SnapRadiusNotNumber, wright::MessageIcon::Warning);
+            return;
+        }
+    }
+    AddVertex(piece, ClickedVertex(doc_, X, Y, cx, cy, radius));
+    DrawJunkCanvas();
+}
+
+void Form1::pic1_MouseMove(double x, double y) {
+    const float dx = static_cast<float>(x) - CanvasHalfWidth();
+    const float dy = static_cast<float>(y) - CanvasHalfHeight();
+    label4_->setText(Q(wright::NumberText(dx) + " , " + wright::NumberText(dy)));
+}
+
+void Form1::cmdDrawDel_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    DeleteVert(doc_.Current());
+    DrawJunkCanvas();
+}
+
+void Form1::cmdDrawEnd_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    if (!EndDrawing(doc_.Current())) {
+        desktop_.ShowMessage(this, OutlineFullOnEnd, wright::MessageIcon::Information);
+        return;
+    }
+    DrawJunkCanvas();
+}
+
+void Form1::cmdDrawCenter_Click() { PlaceCentreArmed = true; }
+
+void Form1::cmdAutoCenter_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    AutoCenter(doc_.Current());
+    DrawJunkCanvas();
+}
+
+void Form1::Command1_Click() { MoveArmed = true; }
+
+// ---- the randomizer ----
+
+void Form1::Command9_Click() {
+    auto read = ReadRandomizerSettings(Text(text7_[0]), Text(text7_[1]), Text(text7_[2]));
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+        desktop_.ShowMessage(this, *refusal, wright::MessageIcon::Warning);
+        return;
+    }
+    // Seeded anew from the clock at every press, so two presses give two shapes.
+    RandomSource next = randomSource_ ? randomSource_ : ClockSeededSource();
+    StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
+    doc_.CurrentPiece = 1;
+    cmdDrawEnd_Click();
+    DrawJunkCanvas();
+}
+
+// ---- property boxes ----
+// Filling the boxes from a piece is no edit of it: the handlers stand aside while the window does that.
+
+void Form1::Text2_Change() {
+    if (fillingBoxes_ || !doc_.HasCurrent())
+        return;
+    if (auto v = PropertyValue(Text(text2_)))
+        doc_.Current().Scale = *v;
+}
+
+void Form1::Text3_Change() {
+    if (fillingBoxes_ || !doc_.HasCurrent())
+        return;
+    if (auto v = PropertyValue(Text(text3_)))
+        doc_.Current().Odds = *v;
+}
+
+void Form1::Text4_Change() {
+    if (fillingBoxes_ || !doc_.HasCurrent())
+        return;
+    if (auto v = PropertyValue(Text(text4_)))
+        doc_.Current().HitPoints = *v;
+}
+
+void Form1::Text5_Change() {
+    if (fillingBoxes_ || !doc_.HasCurrent())
+        return;
+    if (auto v = ScoreValue(Text(text5_)))
+        doc_.Current().Score = *v;
+}
+
+// ---- offset buttons ----
+
+namespace {
+
+void StepAndShow(JunkDocument& doc, QLabel* label, OffsetStep step) {
+    StepOffset(doc.Current(), step);
+    label->setText(Q(OffsetLabelAfter(doc.Current(), step)));
+}
+
+} // namespace
+
+void Form1::Command3_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    StepAndShow(doc_, label3_, OffsetStep::MinusY);
+    DrawJunkCanvas();
+}
+
+void Form1::Command5_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    StepAndShow(doc_, label3_, OffsetStep::MinusX);
+    DrawJunkCanvas();
+}
+
+void Form1::Command6_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    StepAndShow(doc_, label3_, OffsetStep::PlusY);
+    DrawJunkCanvas();
+}
+
+void Form1::Command4_Click() {
+    if (!doc_.HasCurrent())
+        return;
+    StepAndShow(doc_, label3_, OffsetStep::PlusX);
+    DrawJunkCanvas();
+}
+
+// ---- bulk setters, clearing, background ----
+
+void Form1::Command2_Click() {
+    // A cancelled box answers "", which is no number: nothing changes, nothing is said.
+    SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
+}
+
+void Form1::Command7_Click() {
+    auto same = desktop_.ShowMessage(this, SameScoreQuestion, wright::MessageIcon::None, wright::MessageButtons::YesNo);
+    const bool doubling = same != wright::MessageAnswer::Yes;
+    std::string answer = desktop_.InputBox(this, doubling ? DoublingScorePrompt : SameScorePrompt, {}, BulkPreset);
+    if (SetAllScores(doc_, answer, doubling) == SetScoresResult::TooLarge)
+        desktop_.ShowMessage(this, ScoreTooLarge, wright::MessageIcon::Warning);
+}
+
+void Form1::Command8_Click() {
+    // Starting over while a load is taking the tree apart would leave the tree view half built.
+    if (loading_)
+        return;
+    Form_Load();
+}
+
+void Form1::Command10_Click() {
+    // Cancelling is how a picture is taken away again; the dialog itself has already said so.
+    auto choice = wright::RunFileDialog(desktop_, this, wright::dialogs::JunkPicture);
+    backgroundPath_ = choice ? choice->path : std::string();
+    cmdRefresh_Click();
+}
 
 } // namespace scrap
