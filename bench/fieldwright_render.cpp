@@ -1,0 +1,126 @@
+// The field render at the sizes a designer uses, 256 points: the fast render against the long one that
+// computes the field at every pixel, both drawing their segments column by column onto a canvas as the
+// window does. Also the whole window's render (progress captions and event pumping included).
+// Prints both times and their ratio after the run.
+#include "canvas.h"
+#include "desktop.h"
+#include "field.h"
+#include "form1.h"
+#include "qtdesktop.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+std::vector<field::GravPoint> Points() {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<field::GravPoint> points;
+    for (int i = 0; i < field::MaxGravPoints; ++i)
+        points.push_back({u(random), u(random), u(random) * 20 - 10, static_cast<int16_t>(i % 3)});
+    return points;
+}
+
+template <bool Fast> void BM_Render(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    const auto points = Points();
+    wright::Canvas canvas;
+    canvas.resize(w, h);
+    std::vector<field::Segment> segments;
+    size_t drawn = 0;
+    for (auto _ : state) {
+        field::FieldRender render(points, w, h);
+        wright::DrawList clear;
+        clear.Clear(wright::colour::Black);
+        canvas.Execute(clear);
+        drawn = 0;
+        while (!render.Done()) {
+            segments.clear();
+            if constexpr (Fast)
+                render.Column(segments);
+            else
+                render.ColumnEveryPixel(segments);
+            if (!segments.empty()) {
+                wright::DrawList list;
+                field::AddSegments(segments, list);
+                canvas.Execute(list);
+                drawn += segments.size();
+            }
+        }
+    }
+    state.counters["segments"] = static_cast<double>(drawn);
+}
+
+// The fast render's arithmetic alone, to see what the drawing costs.
+void BM_Compute(benchmark::State& state) {
+    const auto points = Points();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(field::RenderField(points, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
+// The menu entry as the user runs it: clear, columns, captions, events.
+void BM_WindowRender(benchmark::State& state) {
+    wright::QtDesktop desktop;
+    field::Form1 form(desktop);
+    form.Start();
+    form.DrawingArea()->setFixedSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    form.adjustSize();
+    QApplication::processEvents();
+    for (const field::GravPoint& p : Points())
+        form.Document().Append(p);
+    for (auto _ : state)
+        form.mnuGravRender_Click();
+    state.counters["W"] = form.DrawingArea()->width();
+    state.counters["H"] = form.DrawingArea()->height();
+}
+
+BENCHMARK_TEMPLATE(BM_Render, true)->Name("fast")->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Render, false)
+    ->Name("every_pixel")
+    ->Args({640, 480})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_Compute)->Name("fast_compute_only")->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRender)->Name("window_fast")->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// Keeps the time of every run so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) {
+                std::string name = r.benchmark_name();
+                name = name.substr(0, name.find("/iterations:"));
+                ms[name] = r.GetAdjustedRealTime();
+            }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* size : {"640/480", "1920/1080"}) {
+        auto fast = reporter.ms.find(std::string("fast/") + size);
+        auto slow = reporter.ms.find(std::string("every_pixel/") + size);
+        if (fast == reporter.ms.end() || slow == reporter.ms.end())
+            continue;
+        std::printf("%-9s  fast %8.2f ms   every pixel %9.1f ms   ratio %6.0fx\n", size, fast->second,
+                    slow->second, slow->second / fast->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "gravpoints.h"
+
+#include "numbers.h"
+#include "fileerror.h"
+#include "valueline.h"
+
+namespace field {
+
+bool GravDocument::Append(const GravPoint& point) {
+    if (IsFull())
+        return false;
+    ++LastPoint;
+    GravPoints[static_cast<size_t>(LastPoint)] = point;
+    return true;
+}
+
+namespace {
+
+// The separator's text does not matter, whatever it holds: a comma in it would otherwise make the rest
+// of the line read as the next value.
+void SkipSeparator(wright::ValueLineReader& reader) {
+    const int line = reader.Line();
+    reader.GetString();
+    try {
+        while (reader.Line() == line)
+            reader.GetString();
+    } catch (const wright::FileError&) {
+        // The file ends on the separator line itself: that line is done.
+    }
+}
+
+} // namespace
+
+GravDocument ReadGravFile(wright::ValueLineReader& reader) {
+    GravDocument doc;
+    int16_t lastPoint = reader.GetInteger();
+    // The table has 256 records; a count beyond it cannot be held, so the file is refused whole
+    // rather than read in part.
+    if (lastPoint < -1 || lastPoint > MaxGravPoints - 1)
+        reader.FailAtLastField("the index of the last point, from -1 to " + std::to_string(MaxGravPoints - 1),
+                               "it holds " + wright::NumberText(static_cast<int32_t>(lastPoint)));
+    doc.LastPoint = lastPoint;
+    for (int i = 0; i <= lastPoint; ++i) {
+        GravPoint& p = doc.GravPoints[static_cast<size_t>(i)];
+        p.X = reader.GetSingle();
+        p.Y = reader.GetSingle();
+        p.Strength = reader.GetSingle();
+        p.Kind = reader.GetInteger();
+        SkipSeparator(reader);
+    }
+    return doc;
+}
+
+GravDocument ReadGravFile(const std::string& path) {
+    wright::ValueLineReader reader;
+    reader.Open(path);
+    GravDocument doc = ReadGravFile(reader);
+    reader.Close();
+    return doc;
+}
+
+void WriteGravFile(const std::string& path, const GravDocument& doc) {
+    wright::ValueLineWriter writer;
+    writer.Open(path);
+    writer.PutInteger(doc.LastPoint);
+    for (const GravPoint& p : doc.InUse()) {
+        writer.PutSingle(p.X);
+        writer.PutSingle(p.Y);
+        writer.PutSingle(p.Strength);
+        writer.PutInteger(p.Kind);
+        writer.PutString("-----");
+    }
+    writer.Close();
+}
+
+} // namespace field

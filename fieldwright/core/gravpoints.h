@@ -1,0 +1,50 @@
+#pragma once
+// The gravity field document: up to 256 points and the .grav file that stores them.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace wright {
+class ValueLineReader;
+}
+
+namespace field {
+
+// Falloff kinds as the GravPoints menu offers them; any other value in a file acts as KindFalloff.
+inline constexpr int16_t KindFalloff = 0;
+inline constexpr int16_t KindDist2 = 1;
+inline constexpr int16_t KindFlat = 2;
+
+inline constexpr int MaxGravPoints = 256;
+
+struct GravPoint {
+    float X = 0;        // fraction of the drawing area's width
+    float Y = 0;        // fraction of its height, growing downwards
+    float Strength = 0; // positive pulls towards the point, negative pushes away
+    int16_t Kind = 0;
+    bool operator==(const GravPoint&) const = default;
+};
+
+struct GravDocument {
+    // Records above LastPoint are stale leftovers; only 0..LastPoint are in use.
+    std::array<GravPoint, MaxGravPoints> GravPoints{};
+    int16_t LastPoint = -1;
+
+    int Count() const { return LastPoint + 1; }
+    bool IsFull() const { return Count() >= MaxGravPoints; }
+    std::span<const GravPoint> InUse() const { return {GravPoints.data(), static_cast<size_t>(Count())}; }
+    // Appends the point; false, with nothing changed, when all 256 records are in use.
+    bool Append(const GravPoint& point);
+};
+
+// Reads a whole .grav file into a fresh document. Throws wright::FileError naming the file and the line
+// when the file is missing, short, holds text where a number belongs, or counts more than 256 points.
+GravDocument ReadGravFile(const std::string& path);
+GravDocument ReadGravFile(wright::ValueLineReader& reader);
+
+// Writes the points in use; the former file stays whole until the new one is complete.
+// Throws wright::FileError.
+void WriteGravFile(const std::string& path, const GravDocument& doc);
+
+} // namespace field

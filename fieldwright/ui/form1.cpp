@@ -1,0 +1,273 @@
+#include "form1.h"
+
+#include "canvas.h"
+#include "desktop.h"
+#include "field.h"
+#include "filedialog.h"
+#include "fileerror.h"
+#include "numbers.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace field {
+
+namespace {
+
+const char* StartCaption = "Qurzo Gravity";
+const char* ProgramTitle = "fieldwright";
+const char* StrengthPrompt = "Enter a Value for the strength of this gravpoint";
+constexpr qint64 FrameMs = 16;
+const char* FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
+    setObjectName("Form1");
+    setWindowTitle(StartCaption);
+    canvas_ = new wright::Canvas(this);
+    canvas_->setObjectName("DrawingArea");
+    canvas_->SetFollowsSize(true);
+    canvas_->setMinimumSize(1, 1);
+    setCentralWidget(canvas_);
+    connect(canvas_, &wright::Canvas::MousePressed, this, &Form1::Form_MouseDown);
+    connect(canvas_, &wright::Canvas::MouseMoved, this, &Form1::Form_MouseMove);
+    BuildMenus();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildMenus() {
+    QMenu* mnuFile = menuBar()->addMenu("File");
+    mnuFile->setObjectName("mnuFile");
+    QAction* open = mnuFile->addAction("Open");
+    open->setObjectName("mnuFileOpen");
+    connect(open, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+    QAction* save = mnuFile->addAction("Save");
+    save->setObjectName("mnuFileSave");
+    connect(save, &QAction::triggered, this, &Form1::mnuFileSave_Click);
+    mnuFile->addSeparator()->setObjectName("mnuBlank1");
+    QAction* exit = mnuFile->addAction("Exit");
+    exit->setObjectName("mnuFileExit");
+    connect(exit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+
+    QMenu* mnuGrav = menuBar()->addMenu("GravPoints");
+    mnuGrav->setObjectName("mnuGrav");
+    QAction* render = mnuGrav->addAction("Render");
+    render->setObjectName("mnuGravRender");
+    render->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(render, &QAction::triggered, this, &Form1::mnuGravRender_Click);
+    mnuGrav->addSeparator()->setObjectName("dkshfksj");
+    QAction* clear = mnuGrav->addAction("Clear");
+    clear->setObjectName("mnuGravClear");
+    connect(clear, &QAction::triggered, this, &Form1::mnuGravClear_Click);
+    mnuGrav->addSeparator()->setObjectName("mnuLine2");
+    const char* kinds[3] = {"Add Falloff points", "Add Dist^2 Falloff", "Add Flat points"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = mnuGrav->addAction(kinds[i]);
+        a->setObjectName(QString("mnuGravFlat_%1").arg(i));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { mnuGravFlat_Click(i); });
+        mnuGravFlat_[static_cast<size_t>(i)] = a;
+    }
+}
+
+void Form1::Start() {
+    Form_Load();
+    // The client area below the menu bar starts at 640 x 480.
+    resize(640, 480 + menuBar()->sizeHint().height());
+    show();
+}
+
+void Form1::Form_Load() {
+    mnuGravFlat_Click(KindFlat);
+    doc_ = GravDocument{};
+}
+
+void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+    const int px = static_cast<int>(std::floor(x));
+    const int py = static_cast<int>(std::floor(y));
+    cursorX_ = static_cast<float>(px) / static_cast<float>(canvas_->width());
+    cursorY_ = static_cast<float>(py) / static_cast<float>(canvas_->height());
+    if (button != Qt::LeftButton)
+        return;
+    if (doc_.IsFull()) {
+        desktop_.ShowMessage(this, FullSetMessage, wright::MessageIcon::Warning);
+        return;
+    }
+    GravPoint point{cursorX_, cursorY_, 1.0f, currentKind_};
+    // Anything that is not a number, an empty answer and a cancel alike, gives the default strength;
+    // a cancel does not take the point back.
+    std::string answer = desktop_.InputBox(this, StrengthPrompt, "", "1");
+    if (std::optional<float> value = wright::ParseSingle(answer))
+        point.Strength = *value;
+    if (!doc_.Append(point)) {
+        desktop_.ShowMessage(this, FullSetMessage, wright::MessageIcon::Warning);
+        return;
+    }
+    wright::DrawList list;
+    list.Circle({px, py}, 4, wright::colour::Red);
+    canvas_->Execute(list);
+    // A point placed while a render runs belongs in the field it draws: that render starts over.
+    if (rendering_)
+        restartRender_ = true;
+}
+
+void Form1::Form_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
+    cursorX_ = static_cast<float>(std::floor(x)) / static_cast<float>(canvas_->width());
+    cursorY_ = static_cast<float>(std::floor(y)) / static_cast<float>(canvas_->height());
+    setWindowTitle(Q(wright::FormatFixed(cursorX_, 1, 2) + "," + wright::FormatFixed(cursorY_, 1, 2)));
+}
+
+void Form1::mnuGravFlat_Click(int index) {
+    if (index < 0 || index > 2)
+        return;
+    currentKind_ = static_cast<int16_t>(index);
+    for (QAction* a : mnuGravFlat_)
+        a->setChecked(false);
+    mnuGravFlat_[static_cast<size_t>(index)]->setChecked(true);
+}
+
+void Form1::mnuGravClear_Click() {
+    doc_.LastPoint = -1;
+    wright::DrawList list;
+    list.Clear(wright::colour::Black);
+    canvas_->Execute(list);
+    // Finishing the render would draw the field of an empty set over the cleared area: it stops.
+    if (rendering_)
+        stopRender_ = true;
+}
+
+void Form1::mnuGravRender_Click() {
+    if (rendering_) {
+        // Asked for from inside a running render (F5, Render, an Open): rather than nest a second
+        // render and then finish the first over it, the running one starts over with what is now in hand.
+        restartRender_ = true;
+        return;
+    }
+    rendering_ = true;
+    RenderEnd end;
+    do {
+        end = RenderOnce();
+    } while (end == RenderEnd::Restart);
+    rendering_ = false;
+    if (end == RenderEnd::Cancelled)
+        ShowPointsAlone();
+    setWindowTitle(ProgramTitle);
+}
+
+Form1::RenderEnd Form1::RenderOnce() {
+    restartRender_ = false;
+    stopRender_ = false;
+    const int W = canvas_->width();
+    const int H = canvas_->height();
+    FieldRender render(doc_.InUse(), W, H);
+    wright::DrawList clear;
+    clear.Clear(wright::colour::Black);
+    canvas_->Execute(clear);
+    // Segments reach the canvas about once a frame rather than once a column: every Execute repaints the
+    // whole canvas at the next event pump, which at full screen would cost more than the field itself.
+    // Anything that stops or restarts the render drops what is still pending, so no half field is drawn.
+    wright::DrawList pending;
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    std::vector<Segment> segments;
+    while (!render.Done()) {
+        const int x = render.NextColumn();
+        segments.clear();
+        render.Column(segments);
+        AddSegments(segments, pending);
+        if (!pending.Empty() && (sinceDrawn.elapsed() >= FrameMs || render.Done())) {
+            canvas_->Execute(pending);
+            pending = {};
+            sinceDrawn.restart();
+        }
+        desktop_.ProcessEvents();
+        if (stopRender_)
+            return RenderEnd::Stop;
+        if (desktop_.IsEscapeDown())
+            return RenderEnd::Cancelled;
+        // The field stands in proportion to the drawing area: a new size means a new field.
+        if (restartRender_ || canvas_->width() != W || canvas_->height() != H)
+            return RenderEnd::Restart;
+        float percent = static_cast<float>(x) / static_cast<float>(W) * 100.0f;
+        setWindowTitle(Q("Calculating Field - " + wright::FormatFixed(percent, 2, 2) + "%"));
+    }
+    return RenderEnd::Finished;
+}
+
+void Form1::ShowPointsAlone() {
+    const float w = static_cast<float>(canvas_->width());
+    const float h = static_cast<float>(canvas_->height());
+    wright::DrawList list;
+    list.Clear(wright::colour::Black);
+    for (const GravPoint& p : doc_.InUse()) {
+        int x = static_cast<int>(wright::RoundHalfEven(w * p.X));
+        int y = static_cast<int>(wright::RoundHalfEven(p.Y * h));
+        list.Circle({x, y}, 4, wright::colour::Red);
+    }
+    canvas_->Execute(list);
+}
+
+void Form1::mnuFileOpen_Click() {
+    const QString captionBefore = windowTitle();
+    std::optional<wright::FileChoice> choice = wright::RunFileDialog(desktop_, this, wright::dialogs::GravOpen);
+    if (!choice)
+        return;
+    const std::string pathBefore = gravPath_;
+    gravPath_ = choice->path;
+    if (gravPath_.empty())
+        return;
+    if (!LoadGravFile()) {
+        // The set and the drawing are those of before the Open, and so are the caption and the path.
+        gravPath_ = pathBefore;
+        setWindowTitle(captionBefore);
+    }
+}
+
+bool Form1::LoadGravFile() {
+    GravDocument read;
+    try {
+        read = ReadGravFile(gravPath_);
+    } catch (const wright::FileError& e) {
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return false;
+    }
+    doc_ = read;
+    mnuGravRender_Click();
+    return true;
+}
+
+void Form1::mnuFileSave_Click() {
+    const QString captionBefore = windowTitle();
+    std::optional<wright::FileChoice> choice = wright::RunFileDialog(desktop_, this, wright::dialogs::GravSave);
+    if (!choice)
+        return;
+    try {
+        WriteGravFile(choice->path, doc_);
+    } catch (const wright::FileError& e) {
+        // A caption naming a file that was not written would read as success.
+        setWindowTitle(captionBefore);
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return;
+    }
+    gravPath_ = choice->path;
+}
+
+void Form1::mnuFileExit_Click() { close(); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // A render under way stops at its next column instead of drawing on into a closed window.
+    if (rendering_)
+        stopRender_ = true;
+    event->accept();
+}
+
+} // namespace field

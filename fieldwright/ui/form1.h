@@ -1,0 +1,77 @@
+#pragma once
+// The gravity editor's window: a menu bar over the drawing area. A left click places a point, the
+// GravPoints menu picks the falloff of new points, clears the set and renders the field.
+#include "gravpoints.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QMenu;
+
+namespace wright {
+class Canvas;
+class Desktop;
+} // namespace wright
+
+namespace field {
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(wright::Desktop& desktop, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Runs Form_Load and shows the window with a 640 x 480 drawing area.
+    void Start();
+
+    GravDocument& Document() { return doc_; }
+    const std::string& GravPath() const { return gravPath_; }
+    int16_t CurrentKind() const { return currentKind_; }
+    float CursorX() const { return cursorX_; }
+    float CursorY() const { return cursorY_; }
+    bool IsRendering() const { return rendering_; }
+    wright::Canvas* DrawingArea() const { return canvas_; }
+    QAction* MnuGravFlat(int index) const { return mnuGravFlat_.at(static_cast<size_t>(index)); }
+
+    void Form_Load();
+    void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void Form_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, double x, double y);
+    void mnuGravFlat_Click(int index);
+    void mnuGravClear_Click();
+    void mnuGravRender_Click();
+    void mnuFileOpen_Click();
+    // Reads GravPath and renders it; false (message shown, set and drawing untouched) when it cannot.
+    bool LoadGravFile();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class RenderEnd { Finished, Restart, Stop, Cancelled };
+    RenderEnd RenderOnce();
+    // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
+    void ShowPointsAlone();
+    void BuildMenus();
+
+    wright::Desktop& desktop_;
+    wright::Canvas* canvas_ = nullptr;
+    std::array<QAction*, 3> mnuGravFlat_{};
+
+    GravDocument doc_;
+    std::string gravPath_;
+    int16_t currentKind_ = KindFlat;
+    float cursorX_ = 0, cursorY_ = 0;
+
+    // A render lets events run after every column. Whatever those events do, the render reads its own
+    // copy of the points, and it learns through these flags that it must start over or stop.
+    bool rendering_ = false;
+    bool restartRender_ = false;
+    bool stopRender_ = false;
+};
+
+} // namespace field

@@ -1,0 +1,15 @@
+#include "form1.h"
+#include "qtdesktop.h"
+#include "style.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("fieldwright");
+    wright::ApplyEditorStyle(app);
+    wright::QtDesktop desktop;
+    field::Form1 window(desktop);
+    window.Start();
+    return app.exec();
+}
