@@ -146,3 +146,15 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         EXPECT_NE(r.message.find(c.mustSay), std::string::npos) << r.message;
     }
 }
+
+TEST(JunkTreeLoad, TheShippedSampleLoads) {
+    JunkDocument d;
+    ChainResult r = ReadJunkChain(std::string(WRIGHT_SOURCE_DIR) + "/data/Junk", "_Rock.Junk", "Rock", d);
+    ASSERT_TRUE(r.taken) << r.message;
+    EXPECT_EQ(d.PieceCount, 4);
+    EXPECT_EQ(d.Nodes[4].ParentNode, 2);
+    d.RenameTree("Rock");
+    SavePlan plan = PlanTreeSave(d);
+    EXPECT_EQ(plan.files[0].children, 2);
+    EXPECT_EQ(plan.files[1].children, 1);
+}

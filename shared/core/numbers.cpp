@@ -124,7 +124,8 @@ std::string SingleDigits(float magnitude) {
         }
         while (exponent.size() < 2)
             exponent.insert(0, "0");
-        s = mantissa + "E" + sign + exponent;
+        s = mantissa;
+        s.append(1, 'E').append(1, sign).append(exponent);
     }
     return s;
 }
@@ -139,9 +140,9 @@ std::string NumberText(float value) {
 }
 
 std::string PrintedNumber(int32_t value) {
-    if (value < 0)
-        return std::to_string(value) + " ";
-    return " " + std::to_string(value) + " ";
+    std::string s(value < 0 ? "" : " ");
+    s.append(std::to_string(value)).append(" ");
+    return s;
 }
 
 std::string PrintedNumber(float value) {
@@ -177,10 +178,11 @@ std::string FormatHashes(double value) {
 }
 
 std::string FormatTwoDigits(int value) {
-    std::string s = std::to_string(value < 0 ? -static_cast<long>(value) : value);
-    if (s.size() < 2)
-        s.insert(0, "0");
-    return (value < 0 ? "-" : "") + s;
+    std::string digits = std::to_string(value < 0 ? -static_cast<long>(value) : value);
+    std::string s(value < 0 ? "-" : "");
+    if (digits.size() < 2)
+        s.append(1, '0');
+    return s.append(digits);
 }
 
 } // namespace wright

@@ -11,7 +11,7 @@ QColor Q(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QPen OnePixel(Rgb c) {
     QPen pen(Q(c));
-    pen.setWidth(1);
+    pen.setWidth(0); // cosmetic: the fast one-pixel path, both end pixels drawn
     pen.setCapStyle(Qt::SquareCap); // both end pixels drawn
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;

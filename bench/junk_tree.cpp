@@ -1,0 +1,106 @@
+// The junk editor at its largest document: 301 pieces of 101 slots each.
+#include "canvas.h"
+#include "form1.h"
+#include "junkcanvas.h"
+#include "junktree.h"
+#include "paths.h"
+#include "qtdesktop.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace scrap;
+namespace fs = std::filesystem;
+
+namespace {
+
+JunkDocument LargestTree() {
+    JunkDocument d;
+    for (int i = 2; i <= JunkDocument::MaxPieces; ++i)
+        d.AddChunk(i / 2, "Rock"); // a balanced tree, eight levels deep
+    for (int p = 1; p <= d.PieceCount; ++p) {
+        JunkPiece& piece = d.Pieces[p];
+        // Rock-like outlines as designers draw them: 100 vertices around the centre, up to 90 pixels out.
+        for (int v = 0; v < 100; ++v) {
+            double angle = v * 6.28318 / 100;
+            double radius = 40 + (v * 37 + p * 11) % 50;
+            piece.Verts[v] = {static_cast<int32_t>(-std::sin(angle) * radius),
+                              static_cast<int32_t>(std::cos(angle) * radius)};
+        }
+        piece.Verts[100] = piece.Verts[0];
+        piece.LastIndex = 100;
+        piece.OffsetX = static_cast<float>(p % 7);
+    }
+    d.CurrentPiece = 5;
+    return d;
+}
+
+fs::path WriteTree(JunkDocument& d) {
+    fs::path dir = fs::temp_directory_path() / ("junk-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const PlannedFile& f : PlanTreeSave(d).files)
+        WriteJunkFile((dir / (f.baseName + ".Junk")).string(), d.Pieces[f.node], f.children, f.nextFile);
+    return dir;
+}
+
+void BM_BuildJunkCanvas(benchmark::State& state) {
+    JunkDocument d = LargestTree();
+    for (auto _ : state) {
+        wright::DrawList list = BuildJunkCanvas(d, CanvasSize, CanvasSize, "");
+        benchmark::DoNotOptimize(list);
+    }
+}
+BENCHMARK(BM_BuildJunkCanvas)->Unit(benchmark::kMillisecond);
+
+// The whole redraw as the window does it: the list built and executed on the canvas.
+void BM_DrawJunkCanvas(benchmark::State& state) {
+    wright::QtDesktop desktop;
+    Form1 form(desktop);
+    form.Document() = LargestTree();
+    for (auto _ : state)
+        form.DrawJunkCanvas();
+}
+BENCHMARK(BM_DrawJunkCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_WriteThenRead301Files(benchmark::State& state) {
+    JunkDocument d = LargestTree();
+    for (auto _ : state) {
+        fs::path dir = WriteTree(d);
+        JunkDocument back;
+        ChainResult r = ReadJunkChain(dir.string(), "_Rock.Junk", "Rock", back);
+        if (!r.taken || back.PieceCount != 301)
+            state.SkipWithError("the tree did not come back whole");
+        fs::remove_all(dir);
+    }
+}
+BENCHMARK(BM_WriteThenRead301Files)->Unit(benchmark::kMillisecond);
+
+// A load through the window: tree view filled file by file, events let run between files.
+void BM_LoadJunkTree301(benchmark::State& state) {
+    JunkDocument d = LargestTree();
+    d.RenameTree("Rock");
+    fs::path dir = WriteTree(d);
+    wright::QtDesktop desktop;
+    Form1 form(desktop);
+    form.show();
+    for (auto _ : state) {
+        form.RootName = "Rock";
+        if (!form.LoadJunkTree(dir.string(), "_Rock.Junk") || form.Document().PieceCount != 301)
+            state.SkipWithError("the tree did not load");
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_LoadJunkTree301)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
