@@ -65,13 +65,16 @@ using DrawOp = std::variant<ClearOp, LineOp, PolylineOp, PointOp, CircleOp, Back
 
 class DrawList {
 public:
-    void Clear(Rgb c) { ops_.push_back(ClearOp{c}); }
-    void Line(Pt a, Pt b, Rgb c) { ops_.push_back(LineOp{a, b, c}); }
-    void Polyline(std::vector<Pt> points, Rgb c) { ops_.push_back(PolylineOp{std::move(points), c}); }
-    void Point(Pt at, int width, Rgb c) { ops_.push_back(PointOp{at, width, c}); }
-    void Circle(Pt centre, int radius, Rgb c) { ops_.push_back(CircleOp{centre, radius, c}); }
-    void Background(std::string path) { ops_.push_back(BackgroundOp{std::move(path)}); }
-    void Invert(bool on) { ops_.push_back(InvertOp{on}); }
+    // Each op is built in its place in the list: no temporary variant to copy or move.
+    void Clear(Rgb c) { ops_.emplace_back(std::in_place_type<ClearOp>, c); }
+    void Line(Pt a, Pt b, Rgb c) { ops_.emplace_back(std::in_place_type<LineOp>, a, b, c); }
+    void Polyline(std::vector<Pt> points, Rgb c) {
+        ops_.emplace_back(std::in_place_type<PolylineOp>, std::move(points), c);
+    }
+    void Point(Pt at, int width, Rgb c) { ops_.emplace_back(std::in_place_type<PointOp>, at, width, c); }
+    void Circle(Pt centre, int radius, Rgb c) { ops_.emplace_back(std::in_place_type<CircleOp>, centre, radius, c); }
+    void Background(std::string path) { ops_.emplace_back(std::in_place_type<BackgroundOp>, std::move(path)); }
+    void Invert(bool on) { ops_.emplace_back(std::in_place_type<InvertOp>, on); }
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     bool Empty() const { return ops_.empty(); }

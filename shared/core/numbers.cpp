@@ -122,10 +122,11 @@ std::string SingleDigits(float magnitude) {
             sign = exponent[0];
             exponent.erase(0, 1);
         }
-        while (exponent.size() < 2)
-            exponent.insert(0, "0");
         s = mantissa;
-        s.append(1, 'E').append(1, sign).append(exponent);
+        s.append(1, 'E').append(1, sign);
+        if (exponent.size() < 2)
+            s.append(2 - exponent.size(), '0');
+        s.append(exponent);
     }
     return s;
 }

@@ -29,7 +29,9 @@ void WriteFileSafely(const std::string& path, const std::string& content) {
     if (target.filename().empty())
         throw FileError("Cannot save \"" + path + "\": the path names no file.");
     fs::path folder = target.parent_path();
-    std::string tmpl = (folder / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    std::string sibling(1, '.');
+    sibling.append(target.filename().string()).append(".saving-XXXXXX");
+    std::string tmpl = (folder / sibling).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0)
         Fail("Cannot save", path, errno);

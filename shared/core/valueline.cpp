@@ -48,10 +48,13 @@ void ValueLineWriter::PutString(std::string_view text) {
                         "\" cannot be stored in this file, as " + why + ".");
     bool needsQuotes = text.find(',') != std::string_view::npos ||
                        (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
-    if (needsQuotes)
-        PutLine("\"" + std::string(text) + "\"");
-    else
+    if (needsQuotes) {
+        std::string quoted(1, '"');
+        quoted.append(text).append(1, '"');
+        PutLine(quoted);
+    } else {
         PutLine(text);
+    }
 }
 
 void ValueLineWriter::PutBoolean(bool value) { PutLine(value ? "True" : "False"); }
