@@ -78,12 +78,24 @@ void BM_WriteThenRead301Files(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteThenRead301Files)->Unit(benchmark::kMillisecond);
 
-// A load through the window: tree view filled file by file, events let run between files.
+// The real desktop, but messages are counted instead of waiting for a click.
+class BenchDesktop : public wright::QtDesktop {
+public:
+    wright::MessageAnswer ShowMessage(QWidget*, const std::string&, wright::MessageIcon, wright::MessageButtons,
+                                      const std::string&) override {
+        ++messages;
+        return wright::MessageAnswer::Ok;
+    }
+    int messages = 0;
+};
+
+// A load through the window: tree view filled file by file, events let run between files. A chain
+// of 301 files ends with the over-300 message, which is answered at once here.
 void BM_LoadJunkTree301(benchmark::State& state) {
     JunkDocument d = LargestTree();
     d.RenameTree("Rock");
     fs::path dir = WriteTree(d);
-    wright::QtDesktop desktop;
+    BenchDesktop desktop;
     Form1 form(desktop);
     form.show();
     for (auto _ : state) {

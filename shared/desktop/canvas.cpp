@@ -3,19 +3,84 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace wright {
 
 namespace {
 
 QColor Q(Rgb c) { return QColor(c.r, c.g, c.b); }
+QRgb Argb(Rgb c) { return qRgb(c.r, c.g, c.b); }
 
 QPen OnePixel(Rgb c) {
     QPen pen(Q(c));
-    pen.setWidth(0); // cosmetic: the fast one-pixel path, both end pixels drawn
-    pen.setCapStyle(Qt::SquareCap); // both end pixels drawn
-    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setWidth(0); // cosmetic: one pixel wide, both end pixels drawn
+    pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
+
+// One-pixel lines and dots written straight into the picture: a redraw of thousands of short lines
+// through QPainter spends most of its time in per-call set-up, not in pixels.
+class PixelWriter {
+public:
+    explicit PixelWriter(QImage& image)
+        : bits_(reinterpret_cast<QRgb*>(image.bits())), stride_(image.bytesPerLine() / 4), w_(image.width()),
+          h_(image.height()) {}
+
+    void SetInvert(bool on) { invert_ = on; }
+
+    void Put(int x, int y, QRgb c) {
+        if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) || static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
+            return;
+        QRgb& px = bits_[static_cast<ptrdiff_t>(y) * stride_ + x];
+        px = invert_ ? (px ^ 0x00FFFFFFu) | 0xFF000000u : c;
+    }
+
+    // Bresenham from a to b; both ends drawn unless skipFirst (a polyline's joints are drawn once).
+    // False when the line is too long to walk pixel by pixel: the caller draws it another way.
+    bool Line(QPoint a, QPoint b, QRgb c, bool skipFirst = false) {
+        const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
+        const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
+        if (dx > kMaxWalk || dy > kMaxWalk)
+            return false;
+        const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+        long long err = dx - dy;
+        int x = a.x(), y = a.y();
+        bool first = true;
+        for (;;) {
+            if (!(first && skipFirst))
+                Put(x, y, c);
+            first = false;
+            if (x == b.x() && y == b.y())
+                break;
+            long long e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        return true;
+    }
+
+    void Square(QPoint centre, int width, QRgb c) {
+        int before = width / 2;
+        for (int y = centre.y() - before; y < centre.y() - before + width; ++y)
+            for (int x = centre.x() - before; x < centre.x() - before + width; ++x)
+                Put(x, y, c);
+    }
+
+private:
+    static constexpr long long kMaxWalk = 1 << 16;
+    QRgb* bits_;
+    ptrdiff_t stride_;
+    int w_, h_;
+    bool invert_ = false;
+};
 
 } // namespace
 
@@ -53,6 +118,7 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
     std::vector<std::string> failed;
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
+    PixelWriter pixels(image_); // after the painter began, so both write the same pixels
     auto setInvert = [&](bool on) {
         p.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
     };
@@ -63,26 +129,25 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
             p.fillRect(image_.rect(), Q(o->colour));
             setInvert(invert);
         } else if (auto* o = std::get_if<LineOp>(&op)) {
-            p.setPen(OnePixel(invert ? colour::White : o->colour));
-            p.drawLine(o->from.x, o->from.y, o->to.x, o->to.y);
+            QPoint a(o->from.x, o->from.y), b(o->to.x, o->to.y);
+            if (!pixels.Line(a, b, Argb(o->colour))) {
+                p.setPen(OnePixel(invert ? colour::White : o->colour));
+                p.drawLine(a, b);
+            }
         } else if (auto* o = std::get_if<PolylineOp>(&op)) {
-            if (o->points.empty())
-                continue;
-            p.setPen(OnePixel(invert ? colour::White : o->colour));
-            QVector<QPoint> pts;
-            pts.reserve(static_cast<int>(o->points.size()));
-            for (Pt pt : o->points)
-                pts.append(QPoint(pt.x, pt.y));
+            const auto& pts = o->points;
             if (pts.size() == 1)
-                p.drawPoint(pts.front());
-            else
-                p.drawPolyline(pts.data(), pts.size());
+                pixels.Put(pts[0].x, pts[0].y, Argb(o->colour));
+            for (size_t i = 1; i < pts.size(); ++i) {
+                QPoint a(pts[i - 1].x, pts[i - 1].y), b(pts[i].x, pts[i].y);
+                if (!pixels.Line(a, b, Argb(o->colour), i > 1)) {
+                    p.setPen(OnePixel(invert ? colour::White : o->colour));
+                    p.drawLine(a, b);
+                }
+            }
         } else if (auto* o = std::get_if<PointOp>(&op)) {
-            QColor c = Q(invert ? colour::White : o->colour);
-            int w = std::max(1, o->width);
             // A square dot centred on the point: an odd width spreads evenly, an even one leans up-left.
-            int before = w / 2;
-            p.fillRect(QRect(o->at.x - before, o->at.y - before, w, w), c);
+            pixels.Square(QPoint(o->at.x, o->at.y), std::clamp(o->width, 1, 64), Argb(o->colour));
         } else if (auto* o = std::get_if<CircleOp>(&op)) {
             p.setPen(OnePixel(invert ? colour::White : o->colour));
             p.setBrush(Qt::NoBrush);
@@ -97,6 +162,7 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
         } else if (auto* o = std::get_if<InvertOp>(&op)) {
             invert = o->on;
             setInvert(invert);
+            pixels.SetInvert(invert);
         }
     }
     p.end();
