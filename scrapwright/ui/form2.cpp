@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -69,6 +70,10 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     connect(cancel, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(drive1_, &QComboBox::currentTextChanged, this, [this] { Drive1_Change(); });
+    // The folder list fills in the background: bring the chosen folder into view as its parents arrive.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        QTimer::singleShot(0, this, [this] { ShowChosenFolder(); });
+    });
     connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid())
@@ -95,14 +100,25 @@ void Form2::SetFolder(const QString& folder) {
         drive1_->setCurrentText(root);
     }
     folder_ = folder;
-    QModelIndex index = model_->index(folder);
     dir1_->setRootIndex(model_->index(root));
+    ShowChosenFolder();
+}
+
+void Form2::ShowChosenFolder() {
+    QModelIndex index = model_->index(folder_);
+    if (!index.isValid())
+        return;
     dir1_->setCurrentIndex(index);
-    dir1_->scrollTo(index);
-    dir1_->expand(index);
+    dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString Form2::Folder() const { return folder_; }
+
+void Form2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowChosenFolder();
+    dir1_->setFocus();
+}
 
 void Form2::Drive1_Change() { SetFolder(drive1_->currentText()); }
 
