@@ -263,6 +263,34 @@ private slots:
         ClickNode(2);
         QCOMPARE(d.CurrentPiece, 2);
     }
+
+    void aNameOfOnlyUnderscoresStopsTheSaveThere() {
+        JunkDocument& d = form->Document();
+        Find<QLineEdit>("Text1")->setText("R");
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        d.Nodes[3].Text = "__";
+        const fs::path out = tmp / "under";
+        fs::create_directories(out);
+        desktop->QueueMessage();
+        QVERIFY(!form->SaveJunkTree(out.string()));
+        QCOMPARE(desktop->Messages().back(),
+                 std::string("Error: the Junk's name must consist of something other than '_' characters...\r"
+                             "not all Junk files have been saved, please change the name and try again."));
+        QVERIFY(fs::exists(out / "_R.Junk"));
+        QVERIFY(fs::exists(out / "R_01_01.Junk")); // the files before it stay written
+        QVERIFY(!fs::exists(out / "R_01_03.Junk"));
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor")); // the caption is not changed
+
+        // A name that cannot be a file name is refused before anything is written.
+        d.Nodes[3].Text = "R/../x";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        desktop->QueueMessage();
+        QVERIFY(!form->SaveJunkTree(out.string()));
+        QVERIFY(fs::is_empty(out));
+    }
 };
 
 QTEST_MAIN(Form1Test)

@@ -1,8 +1,153 @@
+// The common file-dialog steps for every dialog of the suite, and the Canvas's pixels.
+#include "canvas.h"
+#include "filedialog.h"
+#include "paths.h"
+#include "scripteddesktop.h"
+
+#include <QWidget>
 #include <QtTest>
+
+#include <filesystem>
+
+using namespace wright;
+using wright::testing::ScriptedDesktop;
+namespace fs = std::filesystem;
+
 class DesktopTest : public QObject {
     Q_OBJECT
+
+    fs::path program;
+
 private slots:
-    void nothing() {}
+    void initTestCase() {
+        program = fs::temp_directory_path() / ("wright-desktop-" + std::to_string(::getpid()));
+        fs::create_directories(program / "Junk");
+        fs::create_directories(program / "Gravity"); // Rally left missing on purpose
+        SetProgramFolder(program.string());
+    }
+    void cleanupTestCase() { fs::remove_all(program); }
+
+    void everyDialogRow_data() {
+        QTest::addColumn<const FileDialogRow*>("row");
+        QTest::addColumn<QString>("initialFolder");
+        QTest::newRow("junk load") << &dialogs::JunkLoad << QString::fromStdString((program / "Junk").string());
+        QTest::newRow("junk picture") << &dialogs::JunkPicture << QString::fromStdString((program / "Junk").string());
+        QTest::newRow("track load, folder missing") << &dialogs::TrackLoad << QString();
+        QTest::newRow("track save") << &dialogs::TrackSave << QString();
+        QTest::newRow("mesh load") << &dialogs::MeshLoad << QString::fromStdString(program.string());
+        QTest::newRow("mesh save") << &dialogs::MeshSave << QString();
+        QTest::newRow("grav open") << &dialogs::GravOpen << QString::fromStdString((program / "Gravity").string());
+        QTest::newRow("grav save") << &dialogs::GravSave << QString();
+    }
+    void everyDialogRow() {
+        QFETCH(const FileDialogRow*, row);
+        QFETCH(QString, initialFolder);
+        QWidget window;
+        window.setWindowTitle("before");
+        ScriptedDesktop desktop;
+
+        // Cancelled: the row's message with the information icon, its caption when it has one.
+        auto cancel = [&] {
+            row->kind == DialogKind::Open ? desktop.QueueOpen(FileChoice::Cancel()) : desktop.QueueSave(FileChoice::Cancel());
+        };
+        cancel();
+        desktop.QueueMessage();
+        QVERIFY(!RunFileDialog(desktop, &window, *row));
+        const auto& request = desktop.shown[0].request;
+        QCOMPARE(request.title, row->title);
+        QCOMPARE(request.owner, &window);
+        QCOMPARE(request.filters.size(), size_t{2});
+        QCOMPARE(request.filters[0].first, row->filterDescription);
+        QCOMPARE(request.filters[1], (std::pair<std::string, std::string>{"All Files (*.*)", "*.*"}));
+        QCOMPARE(QString::fromStdString(request.initialFolder), initialFolder);
+        QCOMPARE(desktop.shown[1].text, row->cancelMessage);
+        QCOMPARE(desktop.shown[1].icon, MessageIcon::Information);
+        QCOMPARE(window.windowTitle().toStdString(), row->cancelCaption.value_or("before"));
+
+        // Chosen under a name in upper case: a save appends its extension to the path only.
+        window.setWindowTitle("before");
+        FileChoice chosen = FileChoice::Chosen("/d/orbit.GRAV", "orbit.GRAV");
+        row->kind == DialogKind::Open ? desktop.QueueOpen(chosen) : desktop.QueueSave(chosen);
+        auto got = RunFileDialog(desktop, &window, *row);
+        QVERIFY(got);
+        QCOMPARE(got->path, row->kind == DialogKind::Save ? "/d/orbit.GRAV" + row->extension : std::string("/d/orbit.GRAV"));
+        QCOMPARE(got->fileTitle, std::string("orbit.GRAV"));
+        std::string caption = row->choiceCaptionPrefix.empty() ? "before" : row->choiceCaptionPrefix + "orbit.GRAV";
+        QCOMPARE(window.windowTitle().toStdString(), caption);
+        QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
+    }
+
+    void canvasDrawsExactPixels() {
+        Canvas canvas(nullptr, Qt::black);
+        canvas.resize(40, 30);
+        DrawList list;
+        list.Clear(colour::Black);
+        list.Line({2, 2}, {12, 2}, colour::White);
+        list.Polyline({{2, 10}, {8, 10}, {8, 16}}, colour::Red);
+        list.Point({20, 20}, 3, colour::Blue);
+        list.Point({0, 0}, 3, colour::Green); // at the corner only the part inside is drawn
+        list.Circle({30, 10}, 4, colour::Yellow);
+        QVERIFY(canvas.Execute(list).empty());
+        QCOMPARE(canvas.Image().size(), QSize(40, 30));
+        QCOMPARE(canvas.Pixel(2, 2), qRgb(255, 255, 255));
+        QCOMPARE(canvas.Pixel(12, 2), qRgb(255, 255, 255)); // both ends
+        QCOMPARE(canvas.Pixel(13, 2), qRgb(0, 0, 0));
+        QCOMPARE(canvas.Pixel(8, 10), qRgb(255, 0, 0));
+        QCOMPARE(canvas.Pixel(8, 16), qRgb(255, 0, 0));
+        for (int y = 19; y <= 21; ++y)
+            for (int x = 19; x <= 21; ++x)
+                QCOMPARE(canvas.Pixel(x, y), qRgb(0, 0, 255));
+        QCOMPARE(canvas.Pixel(22, 20), qRgb(0, 0, 0));
+        QCOMPARE(canvas.Pixel(1, 1), qRgb(0, 255, 0));
+        QCOMPARE(canvas.Pixel(30 - 4, 10), qRgb(255, 255, 0));
+        QCOMPARE(canvas.Pixel(30 + 4, 10), qRgb(255, 255, 0));
+        QCOMPARE(canvas.Pixel(30, 10 + 4), qRgb(255, 255, 0));
+        QCOMPARE(canvas.Pixel(30, 10), qRgb(0, 0, 0));
+    }
+
+    void invertingTwiceRestoresThePicture() {
+        Canvas canvas(nullptr, Qt::black);
+        canvas.resize(20, 20);
+        DrawList base;
+        base.Clear(colour::Grey);
+        base.Line({0, 15}, {19, 15}, colour::Red);
+        canvas.Execute(base);
+        const QImage before = canvas.Image().copy();
+        DrawList cursor;
+        cursor.Invert(true);
+        cursor.Polyline({{0, 0}, {10, 10}, {19, 0}}, colour::White); // the joint is inverted once
+        cursor.Point({5, 15}, 3, colour::White);
+        cursor.Invert(false);
+        canvas.Execute(cursor);
+        QCOMPARE(canvas.Pixel(10, 10), qRgb(127, 127, 127));
+        QCOMPARE(canvas.Pixel(5, 15), qRgb(0, 255, 255)); // red under it, inverted
+        canvas.Execute(cursor);
+        QCOMPARE(canvas.Image(), before);
+    }
+
+    void aPictureThatCannotBeLoadedIsReported() {
+        Canvas canvas(nullptr, Qt::black);
+        canvas.resize(10, 10);
+        DrawList list;
+        list.Clear(colour::Black);
+        list.Background("/nonexistent/picture.bmp");
+        list.Point({5, 5}, 1, colour::White);
+        auto failed = canvas.Execute(list);
+        QCOMPARE(failed, std::vector<std::string>{"/nonexistent/picture.bmp"});
+        QCOMPARE(canvas.Pixel(5, 5), qRgb(255, 255, 255)); // the rest is still drawn
+
+        const QString path = QString::fromStdString((program / "bg.bmp").string());
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 20, 30));
+        QVERIFY(picture.save(path, "BMP"));
+        DrawList withPicture;
+        withPicture.Clear(colour::Black);
+        withPicture.Background(path.toStdString());
+        QVERIFY(canvas.Execute(withPicture).empty());
+        QCOMPARE(canvas.Pixel(3, 3), qRgb(10, 20, 30));
+        QCOMPARE(canvas.Pixel(4, 4), qRgb(0, 0, 0)); // at its own size, from the top left
+    }
 };
+
 QTEST_MAIN(DesktopTest)
 #include "desktop_test.moc"
