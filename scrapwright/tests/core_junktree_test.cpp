@@ -2,6 +2,7 @@
 #include "junktree.h"
 #include "paths.h"
 #include "safefile.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Folder {
+// A folder for one test, with a way to lay files into it.
+class Folder : public wright::testing::TempFolder {
 public:
-    Folder() {
-        path_ = fs::temp_directory_path() / ("scrap-tree-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
-        fs::create_directories(path_);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string str() const { return path_.string(); }
+    Folder() : TempFolder("scrap-tree") {}
     void Write(const std::string& name, const std::string& content) const {
-        wright::WriteFileSafely((path_ / name).string(), content);
+        wright::WriteFileSafely(File(name), content);
     }
-
-private:
-    fs::path path_;
-    static inline int n_ = 0;
 };
 
 std::string PieceText(const std::string& next, int parentLine) {

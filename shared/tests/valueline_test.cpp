@@ -1,5 +1,6 @@
 #include "fileerror.h"
 #include "safefile.h"
+#include "tempfolder.h"
 #include "valueline.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("wright-vl-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-    static inline int counter_ = 0;
-};
+using wright::testing::TempFolder;
 
 std::string Slurp(const std::string& path) { return ReadWholeFile(path); }
 
@@ -149,9 +138,9 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
 
     if (::geteuid() != 0) { // root writes into read-only folders regardless
-        ::chmod(dir.File("").c_str(), 0555);
+        ::chmod(dir.str().c_str(), 0555);
         EXPECT_THROW(WriteFileSafely(path, "x"), FileError);
-        ::chmod(dir.File("").c_str(), 0755);
+        ::chmod(dir.str().c_str(), 0755);
         EXPECT_EQ(Slurp(path), "former\r\n");
     }
     try {
@@ -160,6 +149,6 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("no/such/folder/f.dat"), std::string::npos);
     }
-    for (const auto& entry : fs::directory_iterator(dir.File("")))
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename(), "keep.dat"); // no sibling left behind
 }

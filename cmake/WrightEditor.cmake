@@ -1,0 +1,45 @@
+# wright_editor(<prefix> <program>)
+# One editor laid out the suite's way, from the folder that calls it:
+#   core/*.cpp   -> <prefix>_core, the document, files and algorithms, without Qt
+#   ui/*.cpp     -> <prefix>_ui, the windows (ui/main.cpp alone makes the program)
+#   tests/core_*.cpp -> one GoogleTest program, <prefix>_core_tests
+#   tests/ui_*.cpp   -> one Qt Test program each, <prefix>_<file name>
+function(wright_editor prefix program)
+    file(GLOB core_sources CONFIGURE_DEPENDS core/*.cpp)
+    add_library(${prefix}_core STATIC ${core_sources})
+    target_include_directories(${prefix}_core PUBLIC core)
+    target_link_libraries(${prefix}_core PUBLIC wright_core)
+    set_target_properties(${prefix}_core PROPERTIES AUTOMOC OFF)
+
+    file(GLOB ui_sources CONFIGURE_DEPENDS ui/*.cpp)
+    list(REMOVE_ITEM ui_sources ${CMAKE_CURRENT_SOURCE_DIR}/ui/main.cpp)
+    add_library(${prefix}_ui STATIC ${ui_sources})
+    target_include_directories(${prefix}_ui PUBLIC ui)
+    target_link_libraries(${prefix}_ui PUBLIC ${prefix}_core wright_desktop)
+
+    add_executable(${program} ui/main.cpp)
+    target_link_libraries(${program} PRIVATE ${prefix}_ui)
+    add_dependencies(${program} wright_data)
+
+    if(NOT WRIGHT_TESTS)
+        return()
+    endif()
+    file(GLOB core_tests CONFIGURE_DEPENDS tests/core_*.cpp)
+    if(core_tests)
+        add_executable(${prefix}_core_tests ${core_tests})
+        target_link_libraries(${prefix}_core_tests PRIVATE ${prefix}_core wright_test_support GTest::gtest_main)
+        target_compile_definitions(${prefix}_core_tests PRIVATE WRIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        set_target_properties(${prefix}_core_tests PROPERTIES AUTOMOC OFF)
+        gtest_discover_tests(${prefix}_core_tests TEST_PREFIX "${prefix}." PROPERTIES ENVIRONMENT "${WRIGHT_TEST_ENV}")
+    endif()
+
+    file(GLOB ui_tests CONFIGURE_DEPENDS tests/ui_*.cpp)
+    foreach(test_source ${ui_tests})
+        get_filename_component(test_name ${test_source} NAME_WE)
+        add_executable(${prefix}_${test_name} ${test_source})
+        target_link_libraries(${prefix}_${test_name} PRIVATE ${prefix}_ui wright_testing Qt6::Test)
+        target_compile_definitions(${prefix}_${test_name} PRIVATE WRIGHT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        add_test(NAME ${prefix}_${test_name} COMMAND ${prefix}_${test_name})
+        set_tests_properties(${prefix}_${test_name} PROPERTIES ENVIRONMENT "${WRIGHT_TEST_ENV}")
+    endforeach()
+endfunction()
