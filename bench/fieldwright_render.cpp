@@ -25,7 +25,7 @@ std::vector<field::GravPoint> Points() {
     return points;
 }
 
-template <bool Fast> void BM_Render(benchmark::State &state) {
+template <bool Fast> void BM_Render(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
     const auto points = Points();
@@ -54,7 +54,7 @@ template <bool Fast> void BM_Render(benchmark::State &state) {
 }
 
 // The fast render's arithmetic alone, to see what the drawing costs.
-void BM_Compute(benchmark::State &state) {
+void BM_Compute(benchmark::State& state) {
     const auto points = Points();
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -62,14 +62,14 @@ void BM_Compute(benchmark::State &state) {
 }
 
 // The menu entry as the user runs it: clear, columns, captions, events.
-void BM_WindowRender(benchmark::State &state) {
+void BM_WindowRender(benchmark::State& state) {
     wright::QtDesktop desktop;
     field::Form1 form(desktop);
     form.Start();
     form.DrawingArea()->setFixedSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     form.adjustSize();
     QApplication::processEvents();
-    for (const field::GravPoint &p : Points())
+    for (const field::GravPoint& p : Points())
         form.Document().Append(p);
     for (auto _ : state)
         form.mnuGravRender_Click();
@@ -103,9 +103,9 @@ BENCHMARK(BM_WindowRender)
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
+        for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration) {
                 std::string name = r.benchmark_name();
                 name = name.substr(0, name.find("/iterations:"));
@@ -116,7 +116,7 @@ public:
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb with a DISPLAY measures a real window).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -124,7 +124,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *size : {"640/480", "1920/1080"}) {
+    for (const char* size : {"640/480", "1920/1080"}) {
         auto fast = reporter.ms.find(std::string("fast/") + size);
         auto slow = reporter.ms.find(std::string("every_pixel/") + size);
         if (fast == reporter.ms.end() || slow == reporter.ms.end())

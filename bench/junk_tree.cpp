@@ -81,8 +81,8 @@ BENCHMARK(BM_WriteThenRead301Files)->Unit(benchmark::kMillisecond);
 // The real desktop, but messages are counted instead of waiting for a click.
 class BenchDesktop : public wright::QtDesktop {
 public:
-    wright::MessageAnswer ShowMessage(QWidget*, const std::string&, wright::MessageIcon, wright::MessageButtons,
-                                      const std::string&) override {
+    wright::MessageAnswer ShowMessage(QWidget*, const std::string&, wright::MessageIcon,
+                                      wright::MessageButtons, const std::string&) override {
         ++messages;
         return wright::MessageAnswer::Ok;
     }

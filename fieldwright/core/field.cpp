@@ -11,7 +11,7 @@
 
 namespace field {
 
-float NormalizeVector(float &a, float &b) {
+float NormalizeVector(float& a, float& b) {
     if (a == 0 && b == 0)
         return 0;
     float d = std::sqrt(a * a + b * b);
@@ -26,7 +26,7 @@ FieldVector FieldAt(std::span<const GravPoint> points, int W, int H, int x, int 
     const float xf = static_cast<float>(x);
     const float yf = static_cast<float>(y);
     float fx = 0, fy = 0;
-    for (const GravPoint &p : points) {
+    for (const GravPoint& p : points) {
         float dx = w * p.X - xf;
         float dy = p.Y * h - yf;
         float d = NormalizeVector(dx, dy);
@@ -71,7 +71,7 @@ FieldRender::FieldRender(std::span<const GravPoint> points, int W, int H)
     const float w = static_cast<float>(W);
     const float h = static_cast<float>(H);
     sources_.reserve(points_.size());
-    for (const GravPoint &p : points_) {
+    for (const GravPoint& p : points_) {
         int16_t kind = p.Kind == KindFlat || p.Kind == KindDist2 ? p.Kind : KindFalloff;
         sources_.push_back({w * p.X, p.Y * h, p.Strength, kind});
     }
@@ -83,7 +83,7 @@ int FieldRender::FirstSegmentRow(int x) const {
     return ArrowSpacing - 1 - counter;
 }
 
-void FieldRender::ColumnEveryPixel(std::vector<Segment> &out) {
+void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {
     if (Done())
         return;
     const int x = next_;
@@ -108,8 +108,8 @@ namespace {
 // that the divisions and square roots of neighbouring rows overlap. Each lane does exactly the scalar
 // steps of FieldAt, in the same order, with the same IEEE single operations: the results are identical.
 template <int Regs>
-void FieldRowsSse(const FieldRender::Source *sources, size_t nSources, float xf, const float *ys, float *fx,
-                  float *fy) {
+void FieldRowsSse(const FieldRender::Source* sources, size_t nSources, float xf, const float* ys, float* fx,
+                  float* fy) {
     const __m128 zero = _mm_setzero_ps();
     auto select = [](__m128 mask, __m128 a, __m128 b) {
         return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
@@ -121,7 +121,7 @@ void FieldRowsSse(const FieldRender::Source *sources, size_t nSources, float xf,
         sumY[k] = zero;
     }
     for (size_t j = 0; j < nSources; ++j) {
-        const FieldRender::Source &s = sources[j];
+        const FieldRender::Source& s = sources[j];
         const float dxs = s.px - xf; // the same in every row of the column
         const __m128 dx = _mm_set1_ps(dxs);
         const __m128 dxSq = _mm_set1_ps(dxs * dxs);
@@ -164,7 +164,7 @@ void FieldRowsSse(const FieldRender::Source *sources, size_t nSources, float xf,
 
 } // namespace
 
-void FieldRender::Column(std::vector<Segment> &out) {
+void FieldRender::Column(std::vector<Segment>& out) {
     if (Done())
         return;
     const int x = next_++;
@@ -214,8 +214,8 @@ std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, in
     return out;
 }
 
-void AddSegments(std::span<const Segment> segments, wright::DrawList &list) {
-    for (const Segment &s : segments) {
+void AddSegments(std::span<const Segment> segments, wright::DrawList& list) {
+    for (const Segment& s : segments) {
         if (s.from == s.to)
             list.Point(s.from, 1, wright::colour::White);
         else

@@ -12,7 +12,7 @@
 namespace field {
 
 // Leaves a unit vector in (a, b) and gives the former length; a zero vector stays zero, length 0.
-float NormalizeVector(float &a, float &b);
+float NormalizeVector(float& a, float& b);
 
 struct FieldVector {
     float x = 0, y = 0;
@@ -24,7 +24,7 @@ FieldVector FieldAt(std::span<const GravPoint> points, int W, int H, int x, int 
 // A segment from a pixel: from == to where the field is zero.
 struct Segment {
     wright::Pt from, to;
-    bool operator==(const Segment &) const = default;
+    bool operator==(const Segment&) const = default;
 };
 
 // The segment that shows the field f at pixel (x, y): 10 pixels along its direction, end rounded
@@ -51,11 +51,11 @@ public:
     // get a segment (about one in 110), four rows to a register; what comes out is the same as from
     // ColumnEveryPixel. (Computing columns ahead on a second thread was tried: on a two-core machine
     // whose cores share one divider it gained nothing, as the work is bound by divisions and roots.)
-    void Column(std::vector<Segment> &out);
+    void Column(std::vector<Segment>& out);
     // The same column computed the long way: the field at every pixel, as the render was first written.
     // Kept as the reference that the fast path must match bit for bit, and for the benchmark. A render
     // uses one of the two throughout.
-    void ColumnEveryPixel(std::vector<Segment> &out);
+    void ColumnEveryPixel(std::vector<Segment>& out);
 
     // A point as the render uses it: its pixel position W*X, Y*H worked out once, its kind folded to 0..2.
     struct Source {
@@ -82,6 +82,6 @@ std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, in
 
 // Segments as drawing: a white line each; a zero-length one marks its pixel with a white dot, so even a
 // zero field shows where it was sampled.
-void AddSegments(std::span<const Segment> segments, wright::DrawList &list);
+void AddSegments(std::span<const Segment> segments, wright::DrawList& list);
 
 } // namespace field

@@ -6,7 +6,7 @@
 
 namespace field {
 
-bool GravDocument::Append(const GravPoint &point) {
+bool GravDocument::Append(const GravPoint& point) {
     if (IsFull())
         return false;
     ++LastPoint;
@@ -18,20 +18,20 @@ namespace {
 
 // The separator's text does not matter, whatever it holds: a comma in it would otherwise make the rest
 // of the line read as the next value.
-void SkipSeparator(wright::ValueLineReader &reader) {
+void SkipSeparator(wright::ValueLineReader& reader) {
     const int line = reader.Line();
     reader.GetString();
     try {
         while (reader.Line() == line)
             reader.GetString();
-    } catch (const wright::FileError &) {
+    } catch (const wright::FileError&) {
         // The file ends on the separator line itself: that line is done.
     }
 }
 
 } // namespace
 
-GravDocument ReadGravFile(wright::ValueLineReader &reader) {
+GravDocument ReadGravFile(wright::ValueLineReader& reader) {
     GravDocument doc;
     int16_t lastPoint = reader.GetInteger();
     // The table has 256 records; a count beyond it cannot be held, so the file is refused whole
@@ -41,7 +41,7 @@ GravDocument ReadGravFile(wright::ValueLineReader &reader) {
                                "it holds " + wright::NumberText(static_cast<int32_t>(lastPoint)));
     doc.LastPoint = lastPoint;
     for (int i = 0; i <= lastPoint; ++i) {
-        GravPoint &p = doc.GravPoints[static_cast<size_t>(i)];
+        GravPoint& p = doc.GravPoints[static_cast<size_t>(i)];
         p.X = reader.GetSingle();
         p.Y = reader.GetSingle();
         p.Strength = reader.GetSingle();
@@ -51,7 +51,7 @@ GravDocument ReadGravFile(wright::ValueLineReader &reader) {
     return doc;
 }
 
-GravDocument ReadGravFile(const std::string &path) {
+GravDocument ReadGravFile(const std::string& path) {
     wright::ValueLineReader reader;
     reader.Open(path);
     GravDocument doc = ReadGravFile(reader);
@@ -59,11 +59,11 @@ GravDocument ReadGravFile(const std::string &path) {
     return doc;
 }
 
-void WriteGravFile(const std::string &path, const GravDocument &doc) {
+void WriteGravFile(const std::string& path, const GravDocument& doc) {
     wright::ValueLineWriter writer;
     writer.Open(path);
     writer.PutInteger(doc.LastPoint);
-    for (const GravPoint &p : doc.InUse()) {
+    for (const GravPoint& p : doc.InUse()) {
         writer.PutSingle(p.X);
         writer.PutSingle(p.Y);
         writer.PutSingle(p.Strength);

@@ -23,7 +23,7 @@ struct GravPoint {
     float Y = 0;        // fraction of its height, growing downwards
     float Strength = 0; // positive pulls towards the point, negative pushes away
     int16_t Kind = 0;
-    bool operator==(const GravPoint &) const = default;
+    bool operator==(const GravPoint&) const = default;
 };
 
 struct GravDocument {
@@ -35,16 +35,16 @@ struct GravDocument {
     bool IsFull() const { return Count() >= MaxGravPoints; }
     std::span<const GravPoint> InUse() const { return {GravPoints.data(), static_cast<size_t>(Count())}; }
     // Appends the point; false, with nothing changed, when all 256 records are in use.
-    bool Append(const GravPoint &point);
+    bool Append(const GravPoint& point);
 };
 
 // Reads a whole .grav file into a fresh document. Throws wright::FileError naming the file and the line
 // when the file is missing, short, holds text where a number belongs, or counts more than 256 points.
-GravDocument ReadGravFile(const std::string &path);
-GravDocument ReadGravFile(wright::ValueLineReader &reader);
+GravDocument ReadGravFile(const std::string& path);
+GravDocument ReadGravFile(wright::ValueLineReader& reader);
 
 // Writes the points in use; the former file stays whole until the new one is complete.
 // Throws wright::FileError.
-void WriteGravFile(const std::string &path, const GravDocument &doc);
+void WriteGravFile(const std::string& path, const GravDocument& doc);
 
 } // namespace field

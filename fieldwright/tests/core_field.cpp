@@ -18,7 +18,7 @@ TEST(NormalizeVectorTest, GivesLengthAndLeavesUnitVector) {
         {0, -7, 7, 0, -1},
         {0, 0, 0, 0, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         float a = c.a, b = c.b;
         EXPECT_EQ(NormalizeVector(a, b), c.length) << c.a << "," << c.b;
         EXPECT_EQ(a, c.ua);
@@ -51,9 +51,9 @@ TEST(FieldAtTest, FalloffLawsAndPixelOnPoint) {
     }
 }
 
-std::vector<int> RowsOfColumn(const std::vector<Segment> &segments, int x) {
+std::vector<int> RowsOfColumn(const std::vector<Segment>& segments, int x) {
     std::vector<int> rows;
-    for (const Segment &s : segments)
+    for (const Segment& s : segments)
         if (s.from.x == x)
             rows.push_back(s.from.y);
     return rows;
@@ -70,7 +70,7 @@ TEST(RenderTest, SegmentsFallOnEvery11thPixelOfEvery10thColumn) {
         EXPECT_EQ(column0.back(), 428);
         EXPECT_EQ(column0.size(), 39u);
         EXPECT_EQ(RowsOfColumn(segments, 10).front(), 7);
-        for (const Segment &s : segments)
+        for (const Segment& s : segments)
             EXPECT_EQ(s.from.x % 10, 0);
     }
     FieldRender r({&point, 1}, 40, 431);
@@ -85,7 +85,7 @@ TEST(RenderTest, EmptySetGivesOnlyZeroLengthSegments) {
     std::vector<Segment> segments = RenderField({}, 64, 48);
     // 7 columns of 49 pixels, one segment per 11 pixels visited.
     EXPECT_EQ(segments.size(), 7u * 49 / 11);
-    for (const Segment &s : segments)
+    for (const Segment& s : segments)
         EXPECT_EQ(s.from, s.to);
     wright::DrawList list;
     AddSegments(segments, list);
@@ -102,7 +102,7 @@ TEST(RenderTest, SingleFlatPointDrawsEverySegmentTowardsIt) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const double cx = w / 2.0, cy = h / 2.0;
         bool sawCentre = false;
-        for (const Segment &s : RenderField({&point, 1}, w, h)) {
+        for (const Segment& s : RenderField({&point, 1}, w, h)) {
             double ax = cx - s.from.x, ay = cy - s.from.y;
             double d = std::hypot(ax, ay);
             if (d == 0) {
@@ -131,7 +131,7 @@ TEST(RenderTest, FastRenderMatchesEveryPixelRender) {
         int w, h, points;
     };
     const Case cases[] = {{640, 431, 24}, {320, 240, 64}, {97, 431, 256}, {33, 7, 5}, {1, 1, 3}, {10, 0, 2}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         std::vector<GravPoint> points;
         for (int i = 0; i < c.points; ++i) {

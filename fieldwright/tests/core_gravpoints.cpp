@@ -25,14 +25,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    std::string Path(const std::string &name) const { return (folder_ / name).string(); }
-    std::string Bytes(const std::string &name) const {
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Bytes(const std::string& name) const {
         std::ifstream in(Path(name), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    void Write(const std::string &name, const std::string &bytes) const {
+    void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
 
@@ -56,7 +56,7 @@ TEST_F(GravFileTest, SaveAndOpenKeepOrderKindsAndSevenDigits) {
                                 {0.123456789f, 0.999999f, 123456.789f, KindDist2},
                                 {1e-7f, 0.0f, -1.5e-9f, KindFlat},
                                 {0.25f, 0.75f, 0.0f, 5}};
-    for (const GravPoint &p : points)
+    for (const GravPoint& p : points)
         ASSERT_TRUE(doc.Append(p));
     WriteGravFile(Path("set.grav"), doc);
     GravDocument back = ReadGravFile(Path("set.grav"));
@@ -64,8 +64,8 @@ TEST_F(GravFileTest, SaveAndOpenKeepOrderKindsAndSevenDigits) {
     auto sevenDigits = [](float v) { return *wright::ParseSingle(wright::NumberText(v)); };
     for (int i = 0; i <= 3; ++i) {
         SCOPED_TRACE(i);
-        const GravPoint &p = points[i];
-        const GravPoint &q = back.GravPoints[static_cast<size_t>(i)];
+        const GravPoint& p = points[i];
+        const GravPoint& q = back.GravPoints[static_cast<size_t>(i)];
         EXPECT_EQ(q.X, sevenDigits(p.X));
         EXPECT_EQ(q.Y, sevenDigits(p.Y));
         EXPECT_EQ(q.Strength, sevenDigits(p.Strength));
@@ -91,9 +91,9 @@ TEST_F(GravFileTest, SeparatorLinesAreNotExamined) {
 // Every bad file is refused whole with one message that names the file and the line.
 TEST_F(GravFileTest, BadFilesNameFileAndLine) {
     struct Case {
-        const char *what;
+        const char* what;
         std::string bytes;
-        const char *line;
+        const char* line;
     };
     const Case cases[] = {
         {"count above 255", " 256 \r\n", "line 1"},
@@ -104,13 +104,13 @@ TEST_F(GravFileTest, BadFilesNameFileAndLine) {
         {"text for a Single", " 0 \r\n 0.5 \r\n half \r\n 1 \r\n 2 \r\n-----\r\n", "line 3"},
         {"fraction for the Kind", " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 1.5x \r\n-----\r\n", "line 5"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write("bad.grav", c.bytes);
         try {
             ReadGravFile(Path("bad.grav"));
             ADD_FAILURE() << "read without complaint";
-        } catch (const wright::FileError &e) {
+        } catch (const wright::FileError& e) {
             std::string message = e.what();
             EXPECT_NE(message.find("bad.grav"), std::string::npos) << message;
             EXPECT_NE(message.find(c.line), std::string::npos) << message;

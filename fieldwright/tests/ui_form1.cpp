@@ -21,7 +21,7 @@ using wright::testing::ScriptedDesktop;
 
 namespace {
 
-const char *Prompt = "Enter a Value for the strength of this gravpoint";
+const char* Prompt = "Enter a Value for the strength of this gravpoint";
 
 // What a full render of the points must leave on a w x h drawing area, drawn by the long render.
 QImage ExpectedField(std::span<const GravPoint> points, int w, int h) {
@@ -34,7 +34,7 @@ QImage ExpectedField(std::span<const GravPoint> points, int w, int h) {
     return canvas.Image();
 }
 
-std::string Slurp(const QString &path) {
+std::string Slurp(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -48,12 +48,12 @@ class FieldWindowTest : public QObject {
     std::unique_ptr<Form1> form;
     QStringList captions; // every caption the window took, in order
 
-    wright::Canvas *Area() { return form->DrawingArea(); }
-    QAction *Action(const char *name) { return form->findChild<QAction *>(name); }
+    wright::Canvas* Area() { return form->DrawingArea(); }
+    QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
     void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(Area(), button, {}, QPoint(x, y));
     }
-    void PlacePoint(int x, int y, const std::string &answer) {
+    void PlacePoint(int x, int y, const std::string& answer) {
         desktop->QueueInput(answer);
         Click(x, y);
     }
@@ -65,7 +65,7 @@ private slots:
         desktop = std::make_unique<ScriptedDesktop>();
         form = std::make_unique<Form1>(*desktop);
         captions.clear();
-        connect(form.get(), &QWidget::windowTitleChanged, this, [this](const QString &t) { captions << t; });
+        connect(form.get(), &QWidget::windowTitleChanged, this, [this](const QString& t) { captions << t; });
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -81,14 +81,14 @@ private slots:
         QCOMPARE(form->Document().LastPoint, int16_t(-1));
         QCOMPARE(form->CurrentKind(), int16_t(2));
 
-        QMenu *file = form->findChild<QMenu *>("mnuFile");
-        QMenu *grav = form->findChild<QMenu *>("mnuGrav");
+        QMenu* file = form->findChild<QMenu*>("mnuFile");
+        QMenu* grav = form->findChild<QMenu*>("mnuGrav");
         QVERIFY(file && grav);
         QCOMPARE(file->title(), QString("File"));
         QCOMPARE(grav->title(), QString("GravPoints"));
-        auto layout = [](QMenu *m) {
+        auto layout = [](QMenu* m) {
             QStringList entries;
-            for (QAction *a : m->actions())
+            for (QAction* a : m->actions())
                 entries << a->objectName() + "=" + (a->isSeparator() ? "-" : a->text());
             return entries;
         };
@@ -106,7 +106,7 @@ private slots:
 
     void clicksPlacePointsWithStrengthAndKind() {
         PlacePoint(160, 120, ""); // a cancelled box keeps the point, strength 1
-        auto &doc = form->Document();
+        auto& doc = form->Document();
         QCOMPARE(doc.LastPoint, int16_t(0));
         QCOMPARE(doc.GravPoints[0], (GravPoint{0.25f, 0.25f, 1.0f, 2}));
         QCOMPARE(desktop->shown.back().text, std::string(Prompt));
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(!Action("mnuGravFlat_2")->isChecked() && !Action("mnuGravFlat_0")->isChecked());
         const std::pair<std::string, float> answers[] = {
             {"abc", 1.0f}, {"-2", -2.0f}, {" 2.5e1 ", 25.0f}, {"1,5", 1.0f}};
-        for (const auto &[answer, strength] : answers) {
+        for (const auto& [answer, strength] : answers) {
             PlacePoint(64, 48, answer);
             QCOMPARE(doc.GravPoints[static_cast<size_t>(doc.LastPoint)].Strength, strength);
             QCOMPARE(doc.GravPoints[static_cast<size_t>(doc.LastPoint)].Kind, int16_t(1));
@@ -140,7 +140,7 @@ private slots:
     }
 
     void fullSetRefusesTheClick() {
-        auto &doc = form->Document();
+        auto& doc = form->Document();
         for (int i = 0; i < 256; ++i)
             doc.Append({0.5f, 0.5f, 1, 2});
         desktop->QueueMessage();
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(form->Document().GravPoints[0].X, 0.25f);
         QCOMPARE(Area()->Image(), Expected());
         // Column 240 is a quarter of the new width: its segments point straight along it towards row 180.
-        const QImage &img = Area()->Image();
+        const QImage& img = Area()->Image();
         QCOMPARE(img.pixel(240, 175), qRgb(255, 255, 255));
     }
 

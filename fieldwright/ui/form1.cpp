@@ -19,19 +19,19 @@ namespace field {
 
 namespace {
 
-const char *StartCaption = "Qurzo Gravity";
-const char *ProgramTitle = "fieldwright";
-const char *StrengthPrompt = "Enter a Value for the strength of this gravpoint";
+const char* StartCaption = "Qurzo Gravity";
+const char* ProgramTitle = "fieldwright";
+const char* StrengthPrompt = "Enter a Value for the strength of this gravpoint";
 constexpr qint64 FrameMs = 16;
-const char *FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
+const char* FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
 
-QString Q(const std::string &s) {
+QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
 } // namespace
 
-Form1::Form1(wright::Desktop &desktop, QWidget *parent) : QMainWindow(parent), desktop_(desktop) {
+Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
     canvas_ = new wright::Canvas(this);
@@ -47,33 +47,33 @@ Form1::Form1(wright::Desktop &desktop, QWidget *parent) : QMainWindow(parent), d
 Form1::~Form1() = default;
 
 void Form1::BuildMenus() {
-    QMenu *mnuFile = menuBar()->addMenu("File");
+    QMenu* mnuFile = menuBar()->addMenu("File");
     mnuFile->setObjectName("mnuFile");
-    QAction *open = mnuFile->addAction("Open");
+    QAction* open = mnuFile->addAction("Open");
     open->setObjectName("mnuFileOpen");
     connect(open, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
-    QAction *save = mnuFile->addAction("Save");
+    QAction* save = mnuFile->addAction("Save");
     save->setObjectName("mnuFileSave");
     connect(save, &QAction::triggered, this, &Form1::mnuFileSave_Click);
     mnuFile->addSeparator()->setObjectName("mnuBlank1");
-    QAction *exit = mnuFile->addAction("Exit");
+    QAction* exit = mnuFile->addAction("Exit");
     exit->setObjectName("mnuFileExit");
     connect(exit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 
-    QMenu *mnuGrav = menuBar()->addMenu("GravPoints");
+    QMenu* mnuGrav = menuBar()->addMenu("GravPoints");
     mnuGrav->setObjectName("mnuGrav");
-    QAction *render = mnuGrav->addAction("Render");
+    QAction* render = mnuGrav->addAction("Render");
     render->setObjectName("mnuGravRender");
     render->setShortcut(QKeySequence(Qt::Key_F5));
     connect(render, &QAction::triggered, this, &Form1::mnuGravRender_Click);
     mnuGrav->addSeparator()->setObjectName("dkshfksj");
-    QAction *clear = mnuGrav->addAction("Clear");
+    QAction* clear = mnuGrav->addAction("Clear");
     clear->setObjectName("mnuGravClear");
     connect(clear, &QAction::triggered, this, &Form1::mnuGravClear_Click);
     mnuGrav->addSeparator()->setObjectName("mnuLine2");
-    const char *kinds[3] = {"Add Falloff points", "Add Dist^2 Falloff", "Add Flat points"};
+    const char* kinds[3] = {"Add Falloff points", "Add Dist^2 Falloff", "Add Flat points"};
     for (int i = 0; i < 3; ++i) {
-        QAction *a = mnuGrav->addAction(kinds[i]);
+        QAction* a = mnuGrav->addAction(kinds[i]);
         a->setObjectName(QString("mnuGravFlat_%1").arg(i));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, i] { mnuGravFlat_Click(i); });
@@ -132,7 +132,7 @@ void Form1::mnuGravFlat_Click(int index) {
     if (index < 0 || index > 2)
         return;
     currentKind_ = static_cast<int16_t>(index);
-    for (QAction *a : mnuGravFlat_)
+    for (QAction* a : mnuGravFlat_)
         a->setChecked(false);
     mnuGravFlat_[static_cast<size_t>(index)]->setChecked(true);
 }
@@ -210,7 +210,7 @@ void Form1::ShowPointsAlone() {
     const float h = static_cast<float>(canvas_->height());
     wright::DrawList list;
     list.Clear(wright::colour::Black);
-    for (const GravPoint &p : doc_.InUse()) {
+    for (const GravPoint& p : doc_.InUse()) {
         int x = static_cast<int>(wright::RoundHalfEven(w * p.X));
         int y = static_cast<int>(wright::RoundHalfEven(p.Y * h));
         list.Circle({x, y}, 4, wright::colour::Red);
@@ -239,7 +239,7 @@ bool Form1::LoadGravFile() {
     GravDocument read;
     try {
         read = ReadGravFile(gravPath_);
-    } catch (const wright::FileError &e) {
+    } catch (const wright::FileError& e) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
@@ -256,7 +256,7 @@ void Form1::mnuFileSave_Click() {
         return;
     try {
         WriteGravFile(choice->path, doc_);
-    } catch (const wright::FileError &e) {
+    } catch (const wright::FileError& e) {
         // A caption naming a file that was not written would read as success.
         setWindowTitle(captionBefore);
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
@@ -269,7 +269,7 @@ void Form1::mnuFileExit_Click() {
     close();
 }
 
-void Form1::closeEvent(QCloseEvent *event) {
+void Form1::closeEvent(QCloseEvent* event) {
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
         stopRender_ = true;

@@ -21,20 +21,20 @@ namespace field {
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(wright::Desktop &desktop, QWidget *parent = nullptr);
+    explicit Form1(wright::Desktop& desktop, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Runs Form_Load and shows the window with a 640 x 480 drawing area.
     void Start();
 
-    GravDocument &Document() { return doc_; }
-    const std::string &GravPath() const { return gravPath_; }
+    GravDocument& Document() { return doc_; }
+    const std::string& GravPath() const { return gravPath_; }
     int16_t CurrentKind() const { return currentKind_; }
     float CursorX() const { return cursorX_; }
     float CursorY() const { return cursorY_; }
     bool IsRendering() const { return rendering_; }
-    wright::Canvas *DrawingArea() const { return canvas_; }
-    QAction *MnuGravFlat(int index) const { return mnuGravFlat_.at(static_cast<size_t>(index)); }
+    wright::Canvas* DrawingArea() const { return canvas_; }
+    QAction* MnuGravFlat(int index) const { return mnuGravFlat_.at(static_cast<size_t>(index)); }
 
     void Form_Load();
     void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
@@ -49,7 +49,7 @@ public:
     void mnuFileExit_Click();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class RenderEnd { Finished, Restart, Stop, Cancelled };
@@ -58,9 +58,9 @@ private:
     void ShowPointsAlone();
     void BuildMenus();
 
-    wright::Desktop &desktop_;
-    wright::Canvas *canvas_ = nullptr;
-    std::array<QAction *, 3> mnuGravFlat_{};
+    wright::Desktop& desktop_;
+    wright::Canvas* canvas_ = nullptr;
+    std::array<QAction*, 3> mnuGravFlat_{};
 
     GravDocument doc_;
     std::string gravPath_;

@@ -21,7 +21,9 @@ Vertex VertexFromClick(float x, float y, float cx, float cy) {
     return {RoundToLong(x - cx), RoundToLong(y - cy)};
 }
 
-std::optional<float> ReadSnapRadius(const std::string& text) { return wright::ParseSingle(text); }
+std::optional<float> ReadSnapRadius(const std::string& text) {
+    return wright::ParseSingle(text);
+}
 
 std::optional<Vertex> FindSnapVertex(const JunkDocument& doc, float qx, float qy, float radius) {
     float best = 1000000.0f;

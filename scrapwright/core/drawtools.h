@@ -17,7 +17,8 @@ Vertex VertexFromClick(float x, float y, float cx, float cy);
 
 // The snap radius as the "Snap Verts" box holds it; nothing when the text is not a number.
 std::optional<float> ReadSnapRadius(const std::string& text);
-inline const char* SnapRadiusNotNumber = "The snap radius in the \"Snap Verts\" box must be a number of pixels.";
+inline const char* SnapRadiusNotNumber =
+    "The snap radius in the \"Snap Verts\" box must be a number of pixels.";
 
 // The vertex of another piece nearest to (qx, qy), strictly inside the radius. A piece's vertices are
 // taken minus its own offset, which is where a click on a new outline of the current piece would put

@@ -8,10 +8,13 @@ using wright::Pt;
 namespace colour = wright::colour;
 
 namespace {
-int Pixel(float v) { return static_cast<int>(wright::RoundHalfEven(v)); }
+int Pixel(float v) {
+    return static_cast<int>(wright::RoundHalfEven(v));
+}
 } // namespace
 
-wright::DrawList BuildJunkCanvas(JunkDocument& doc, int width, int height, const std::string& backgroundPath) {
+wright::DrawList BuildJunkCanvas(JunkDocument& doc, int width, int height,
+                                 const std::string& backgroundPath) {
     wright::DrawList list;
     if (!doc.HasCurrent())
         return list;

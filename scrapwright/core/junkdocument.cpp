@@ -73,7 +73,8 @@ void JunkDocument::DeleteChunk(int node) {
         JunkPiece p = Pieces[n];
         // A Parent that names a removed piece cannot occur: the removed are a whole subtree.
         if (p.Parent >= 1 && p.Parent <= count)
-            p.Parent = static_cast<int16_t>(renumber[p.Parent] ? renumber[p.Parent] : renumber[Nodes[n].ParentNode]);
+            p.Parent =
+                static_cast<int16_t>(renumber[p.Parent] ? renumber[p.Parent] : renumber[Nodes[n].ParentNode]);
         pieces.push_back(p);
     }
     // Pieces past the nodes (none in a tree built here) are dropped with the rest of the subtree's.

@@ -10,7 +10,8 @@ using wright::NumberText;
 
 namespace {
 
-void WritePiece(wright::ValueLineWriter& w, const JunkPiece& piece, int16_t children, const std::string& nextFile) {
+void WritePiece(wright::ValueLineWriter& w, const JunkPiece& piece, int16_t children,
+                const std::string& nextFile) {
     w.PutInteger(static_cast<int16_t>(piece.LastIndex - 1));
     // The last used slot is taken to be the closing copy of slot 0 and is not written.
     for (int i = 0; i <= piece.LastIndex - 1 && i < VertexSlots; ++i)
@@ -43,7 +44,8 @@ std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece, int* nextFil
     int16_t v = ItemAsInteger(r);
     // -2 is what the editor writes for a piece without vertices; above 99 the slots run out.
     if (v < -2 || v > MaxLastIndex - 1)
-        r.FailAtLastField("the number of vertex lines minus one, from -2 to 99", "it holds " + NumberText(int32_t{v}));
+        r.FailAtLastField("the number of vertex lines minus one, from -2 to 99",
+                          "it holds " + NumberText(int32_t{v}));
     piece.LastIndex = static_cast<int16_t>(v + 1);
     for (int i = 0; i <= v; ++i) {
         piece.Verts[i].x = r.GetLong();
@@ -97,7 +99,8 @@ std::string JunkFileContent(const JunkPiece& piece, int16_t children, const std:
     return w.Content();
 }
 
-void WriteJunkFile(const std::string& path, const JunkPiece& piece, int16_t children, const std::string& nextFile) {
+void WriteJunkFile(const std::string& path, const JunkPiece& piece, int16_t children,
+                   const std::string& nextFile) {
     wright::ValueLineWriter w;
     w.Open(path);
     WritePiece(w, piece, children, nextFile);

@@ -19,9 +19,9 @@ struct Vertex {
 };
 
 struct JunkPiece {
-    std::array<Vertex, VertexSlots> Verts{};     // relative to the piece's centre, canvas pixels
+    std::array<Vertex, VertexSlots> Verts{};         // relative to the piece's centre, canvas pixels
     std::array<wright::Pt, VertexSlots> ScreenPts{}; // where the last redraw put the used slots
-    int16_t LastIndex = 0;                       // last used slot; -1 for no vertex
+    int16_t LastIndex = 0;                           // last used slot; -1 for no vertex
     float Level = 0;
     int16_t Children = 0;
     float OffsetX = 0, OffsetY = 0;

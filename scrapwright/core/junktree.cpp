@@ -18,7 +18,8 @@ std::string SelfReferenceMessage(const std::string& path) {
 
 std::string OverLimitMessage(int filesRead) {
     return "Over 300 Junk pieces read in this tree (" + std::to_string(filesRead) +
-           " files) so far!\rPlease check Junk file 'next file pointer' to be sure there's not a feedback loop.";
+           " files) so far!\rPlease check Junk file 'next file pointer' to be sure there's not a feedback "
+           "loop.";
 }
 
 std::string RootNameFromOpened(const std::string& openedName) {
@@ -48,8 +49,9 @@ bool IsUsableNodeText(const std::string& text, std::string* why) {
     return true;
 }
 
-ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName, const std::string& rootName,
-                          JunkDocument& doc, const std::function<void(int)>& afterEachFile) {
+ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
+                          const std::string& rootName, JunkDocument& doc,
+                          const std::function<void(int)>& afterEachFile) {
     doc.StartEmptyTree();
     ChainResult result;
     std::string name = firstName;
@@ -75,10 +77,11 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                 doc.Nodes[1].Text = rootName;
             } else {
                 if (piece.Parent < 1 || piece.Parent >= n) {
-                    throw wright::FileError(
-                        "Cannot load the tree: \"" + path + "\" names piece " + std::to_string(piece.Parent - 1) +
-                        " as its parent, which has not been read yet.\rA tree must be opened at its first file, "
-                        "the one whose name begins with \"_\".");
+                    throw wright::FileError("Cannot load the tree: \"" + path + "\" names piece " +
+                                            std::to_string(piece.Parent - 1) +
+                                            " as its parent, which has not been read yet.\rA tree must be "
+                                            "opened at its first file, "
+                                            "the one whose name begins with \"_\".");
                 }
                 doc.Nodes.push_back(TreeNode{name, 0, piece.Parent});
             }
@@ -92,8 +95,8 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                 break;
             }
             if (next != "-none-" && !IsPlainFileName(next)) {
-                throw wright::FileError("Cannot load the tree: \"" + path + "\" names its next file \"" + next +
-                                        "\" on line " + std::to_string(nextLine) +
+                throw wright::FileError("Cannot load the tree: \"" + path + "\" names its next file \"" +
+                                        next + "\" on line " + std::to_string(nextLine) +
                                         ", which is not the name of a file in the same folder.");
             }
             name = next;
@@ -116,8 +119,9 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
     for (int i = 1; i <= count; ++i) {
         std::string why;
         if (!IsUsableNodeText(doc.Nodes[i].Text, &why)) {
-            plan.refusal = "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved: its name holds " + why +
-                           ", which a file name cannot hold.\rPlease change the name and try again; nothing was saved.";
+            plan.refusal =
+                "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved: its name holds " + why +
+                ", which a file name cannot hold.\rPlease change the name and try again; nothing was saved.";
             plan.files.clear();
             return plan;
         }

@@ -24,8 +24,9 @@ struct ChainResult {
 // every file (the tree view grows and pending events run). Stops at "-none-", at a file that names
 // itself, or after the 301st file, each time keeping what was read. Refuses a next-file line that is
 // not a plain file name, and a parent that was not read yet.
-ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName, const std::string& rootName,
-                          JunkDocument& doc, const std::function<void(int piece)>& afterEachFile = {});
+ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
+                          const std::string& rootName, JunkDocument& doc,
+                          const std::function<void(int piece)>& afterEachFile = {});
 
 // True when a next-file line names a file in the same folder: no separator, no "..", not empty.
 bool IsPlainFileName(const std::string& name);

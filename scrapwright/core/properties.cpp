@@ -8,7 +8,9 @@
 
 namespace scrap {
 
-std::optional<float> PropertyValue(const std::string& text) { return wright::ParseSingle(text); }
+std::optional<float> PropertyValue(const std::string& text) {
+    return wright::ParseSingle(text);
+}
 
 std::optional<int32_t> ScoreValue(const std::string& text) {
     auto v = wright::ParseNumber(text);
@@ -17,7 +19,9 @@ std::optional<int32_t> ScoreValue(const std::string& text) {
     return wright::ToLong(*v);
 }
 
-std::string OffsetLabel(float x, float y) { return wright::NumberText(x) + "," + wright::NumberText(y); }
+std::string OffsetLabel(float x, float y) {
+    return wright::NumberText(x) + "," + wright::NumberText(y);
+}
 
 std::string OffsetLabelHashes(float x, float y) {
     return wright::FormatHashes(x) + "," + wright::FormatHashes(y);
@@ -25,10 +29,18 @@ std::string OffsetLabelHashes(float x, float y) {
 
 void StepOffset(JunkPiece& piece, OffsetStep step) {
     switch (step) {
-    case OffsetStep::MinusY: piece.OffsetY = piece.OffsetY - 1.0f; break;
-    case OffsetStep::MinusX: piece.OffsetX = piece.OffsetX - 1.0f; break;
-    case OffsetStep::PlusY: piece.OffsetY = piece.OffsetY + 1.0f; break;
-    case OffsetStep::PlusX: piece.OffsetX = piece.OffsetX + 1.0f; break;
+    case OffsetStep::MinusY:
+        piece.OffsetY = piece.OffsetY - 1.0f;
+        break;
+    case OffsetStep::MinusX:
+        piece.OffsetX = piece.OffsetX - 1.0f;
+        break;
+    case OffsetStep::PlusY:
+        piece.OffsetY = piece.OffsetY + 1.0f;
+        break;
+    case OffsetStep::PlusX:
+        piece.OffsetX = piece.OffsetX + 1.0f;
+        break;
     }
 }
 

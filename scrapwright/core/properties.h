@@ -30,7 +30,8 @@ inline const char* SameScorePrompt = "Enter the Score for all Junk pieces";
 inline const char* DoublingScorePrompt =
     "Enter the Score for the Root\r(Junk scores will be doubled each level in the tree)";
 inline const char* BulkPreset = "10";
-inline const char* ScoreTooLarge = "That score is too large: a score must lie between -2147483648 and 2147483647.";
+inline const char* ScoreTooLarge =
+    "That score is too large: a score must lie between -2147483648 and 2147483647.";
 
 // Sets the hit points of every piece that has a node; false (nothing changed) when the answer is not
 // a number.

@@ -18,7 +18,8 @@ std::variant<RandomizerSettings, std::string> ReadRandomizerSettings(const std::
         return std::string("The average radius (first \"Randomizer\" box) must be a number of 0 or more.");
     auto b = wright::ParseSingle(countText);
     if (!b || *b < 1 || *b > MaxAskedVertices)
-        return std::string("The number of vertices (second \"Randomizer\" box) must be a number from 1 to 50.");
+        return std::string(
+            "The number of vertices (second \"Randomizer\" box) must be a number from 1 to 50.");
     auto c = wright::ParseSingle(deviationText);
     if (!c || *c < 0 || *c > 1)
         return std::string("The max deviation (third \"Randomizer\" box) must be a number from 0 to 1.");

@@ -19,9 +19,9 @@ inline constexpr float FullTurn = 6.28318f;
 inline constexpr float MaxAskedVertices = 50;
 
 struct RandomizerSettings {
-    float a = 100;   // average distance from the centre, pixels
-    float b = 16;    // asked-for number of vertices
-    float c = 0.2f;  // largest deviation from a, as a fraction of a
+    float a = 100;  // average distance from the centre, pixels
+    float b = 16;   // asked-for number of vertices
+    float c = 0.2f; // largest deviation from a, as a fraction of a
 };
 
 // The three "Randomizer" boxes read and checked; a message naming the box when one is refused.

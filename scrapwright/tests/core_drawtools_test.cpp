@@ -57,10 +57,10 @@ TEST(ClickedVertex, SnapsOnlyStrictlyInsideTheRadius) {
         std::optional<float> radius;
         Vertex out;
     } cases[] = {
-        {12.5f, 10.5f, 5, {10, 10}},  // about 2.55 away
-        {15.5f, 10.5f, 5, {16, 10}},  // about 5.52 away: the click itself
+        {12.5f, 10.5f, 5, {10, 10}},            // about 2.55 away
+        {15.5f, 10.5f, 5, {16, 10}},            // about 5.52 away: the click itself
         {12.5f, 10.5f, std::nullopt, {12, 10}}, // snapping off
-        {0, 45, 5, {0, 45}},          // exactly on the radius is outside
+        {0, 45, 5, {0, 45}},                    // exactly on the radius is outside
         {-43.5f, 0, 3.6f, {-40, 0}},
     };
     for (auto c : cases)

@@ -19,7 +19,8 @@ TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
     d.AddChunk(1, "My Junk");
     d.AddChunk(1, "My Junk");
     d.AddChunk(3, "My Junk");
-    EXPECT_EQ(Texts(d), (std::vector<std::string>{"My Junk", "My Junk_01_01", "My Junk_01_02", "My Junk_02_01"}));
+    EXPECT_EQ(Texts(d),
+              (std::vector<std::string>{"My Junk", "My Junk_01_01", "My Junk_01_02", "My Junk_02_01"}));
     EXPECT_EQ(d.Pieces[4].Level, 2.f);
     EXPECT_EQ(d.Pieces[4].Parent, 3);
     EXPECT_EQ(d.PieceCount, 4);
@@ -34,7 +35,8 @@ TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
 
     r.Root().Scale = 2.5f;
     r.RenameTree("Ship");
-    EXPECT_EQ(Texts(r), (std::vector<std::string>{"Ship", "Ship_01_01", "Ship_01_02", "Ship_02_01", "Ship_02_02"}));
+    EXPECT_EQ(Texts(r),
+              (std::vector<std::string>{"Ship", "Ship_01_01", "Ship_01_02", "Ship_02_01", "Ship_02_02"}));
     EXPECT_EQ(r.Pieces[5].Scale, 2.5f);
     r.RenameTree("");
     EXPECT_EQ(r.Nodes[2].Text, "_01_01");

@@ -108,7 +108,8 @@ TEST(JunkFile, ParentLineCountsFromZero) {
         EXPECT_EQ(RoundTrip(p).Parent, c.readBack);
     }
     JunkPiece p;
-    ReadJunkText("x.Junk", "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n-none-\r\n-3\r\n10\r\n1\r\n10\r\nextra\r\n", p);
+    ReadJunkText("x.Junk", "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n-none-\r\n-3\r\n10\r\n1\r\n10\r\nextra\r\n",
+                 p);
     EXPECT_EQ(p.Parent, 1); // a negative parent line is raised to 0
     EXPECT_EQ(p.HitPoints, 10.f);
 }
@@ -118,10 +119,10 @@ TEST(JunkFile, BadFilesAreRefusedWithTheirLine) {
         const char* content;
         const char* mustSay;
     } cases[] = {
-        {"100\r\n", "line 1"},                       // more vertices than the slots hold
-        {"-3\r\n", "line 1"},                        // below the editor's own -2
-        {"0\r\n1, 2\r\n-----\r\n", "line 4"},        // ends early
-        {"0\r\n1, x\r\n", "line 2"},                 // not a number
+        {"100\r\n", "line 1"},                // more vertices than the slots hold
+        {"-3\r\n", "line 1"},                 // below the editor's own -2
+        {"0\r\n1, 2\r\n-----\r\n", "line 4"}, // ends early
+        {"0\r\n1, x\r\n", "line 2"},          // not a number
         {"abc\r\n", "line 1"},
     };
     for (auto c : cases) {

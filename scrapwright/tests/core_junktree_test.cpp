@@ -23,7 +23,8 @@ public:
 };
 
 std::string PieceText(const std::string& next, int parentLine) {
-    return "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n" + next + "\r\n" + std::to_string(parentLine) + "\r\n10\r\n1\r\n10\r\n";
+    return "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n" + next + "\r\n" + std::to_string(parentLine) +
+           "\r\n10\r\n1\r\n10\r\n";
 }
 
 } // namespace
@@ -120,11 +121,11 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         const char* first;
         const char* mustSay;
     } cases[] = {
-        {"_Missing.Junk", "Gone.Junk"},        // a missing file in the chain
-        {"_Short.Junk", "Short.Junk"},         // a short file
-        {"Mid.Junk", "begins with \"_\""},     // opened in the middle of a chain
-        {"_Escape.Junk", "line 7"},           // next-file line that leaves the folder
-        {"_Empty.Junk", "line 7"},             // empty next-file line
+        {"_Missing.Junk", "Gone.Junk"},    // a missing file in the chain
+        {"_Short.Junk", "Short.Junk"},     // a short file
+        {"Mid.Junk", "begins with \"_\""}, // opened in the middle of a chain
+        {"_Escape.Junk", "line 7"},        // next-file line that leaves the folder
+        {"_Empty.Junk", "line 7"},         // empty next-file line
     };
     f.Write("_Missing.Junk", PieceText("Gone.Junk", 0));
     f.Write("_Short.Junk", "0\r\n1, 1\r\n");

@@ -8,8 +8,15 @@ TEST(ScoreValue, RoundsHalfToEvenAndRefusesWhatIsNoScore) {
     struct Case {
         const char* text;
         std::optional<int32_t> out;
-    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"7", 7}, {" 1e3 ", 1000},
-                 {"", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt}, {"1e20", std::nullopt}};
+    } cases[] = {{"2.5", 2},
+                 {"3.5", 4},
+                 {"-2.5", -2},
+                 {"7", 7},
+                 {" 1e3 ", 1000},
+                 {"", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"-", std::nullopt},
+                 {"1e20", std::nullopt}};
     for (auto c : cases)
         EXPECT_EQ(ScoreValue(c.text), c.out) << c.text;
 }

@@ -19,7 +19,9 @@ RandomSource Seeded(unsigned seed) {
     return [engine] { return static_cast<float>((*engine)() % 1000) / 1000.0f; };
 }
 
-double Distance(Vertex v) { return std::hypot(v.x, v.y); }
+double Distance(Vertex v) {
+    return std::hypot(v.x, v.y);
+}
 
 // Rounding each coordinate moves a vertex by at most this far.
 constexpr double HalfPixelDiagonal = 0.7072;
@@ -56,8 +58,8 @@ TEST(GenerateOutline, DefaultsGiveElevenToThirtyOneVerticesBetween80And120) {
             EXPECT_LE(Distance(v), 120 + HalfPixelDiagonal);
         }
     };
-    check(Constant(0));         // shortest steps, least distance
-    check(Constant(0.9999f));   // longest steps, greatest distance
+    check(Constant(0));       // shortest steps, least distance
+    check(Constant(0.9999f)); // longest steps, greatest distance
     for (unsigned seed = 1; seed <= 50; ++seed)
         check(Seeded(seed));
     EXPECT_EQ(fewest, 11u);
@@ -79,10 +81,10 @@ TEST(ReadRandomizerSettings, RefusesWithAMessageNamingTheBox) {
         const char *a, *b, *c;
         const char* box; // nullptr: accepted
     } cases[] = {
-        {"100", "16", "0.2", nullptr}, {"0", "1", "0", nullptr},  {"5", "50", "1", nullptr},
-        {"x", "16", "0.2", "first"},   {"-1", "16", "0.2", "first"}, {"", "16", "0.2", "first"},
-        {"100", "0", "0.2", "second"}, {"100", "0.5", "0.2", "second"}, {"100", "50.5", "0.2", "second"},
-        {"100", "abc", "0.2", "second"}, {"100", "16", "-0.1", "third"}, {"100", "16", "1.01", "third"},
+        {"100", "16", "0.2", nullptr},   {"0", "1", "0", nullptr},        {"5", "50", "1", nullptr},
+        {"x", "16", "0.2", "first"},     {"-1", "16", "0.2", "first"},    {"", "16", "0.2", "first"},
+        {"100", "0", "0.2", "second"},   {"100", "0.5", "0.2", "second"}, {"100", "50.5", "0.2", "second"},
+        {"100", "abc", "0.2", "second"}, {"100", "16", "-0.1", "third"},  {"100", "16", "1.01", "third"},
     };
     for (auto c : cases) {
         auto r = ReadRandomizerSettings(c.a, c.b, c.c);

@@ -24,9 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+QRgb Rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
 
-std::string Slurp(const fs::path& p) { return wright::ReadWholeFile(p.string()); }
+std::string Slurp(const fs::path& p) {
+    return wright::ReadWholeFile(p.string());
+}
 
 } // namespace
 
@@ -61,7 +65,8 @@ class Form1Test : public QObject {
             menu->findChild<QAction*>(entry) ? menu->findChild<QAction*>(entry)->trigger() : void();
             menu->close();
         });
-        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(form->NodeItem(node)).center());
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {},
+                          tree->visualItemRect(form->NodeItem(node)).center());
         QCOMPARE(tree->currentItem(), before); // the right button does not move the selection
         QTest::qWait(20);
     }
@@ -188,7 +193,7 @@ private slots:
         d.Pieces[2].OffsetX = 3;
         ClickNode(2);
         QCOMPARE(d.Pieces[2].LastIndex, -1);
-        QCOMPARE(d.Pieces[2].OffsetX, -7.f); // centred again under its parent's offset
+        QCOMPARE(d.Pieces[2].OffsetX, -7.f);  // centred again under its parent's offset
         QCOMPARE(d.Pieces[2].HitPoints, 0.f); // filling the boxes is not an edit
         QCOMPARE(Box("Text4"), QString("0"));
     }

@@ -89,8 +89,8 @@ private slots:
         QCOMPARE(root.Verts[2], (Vertex{100, 100}));
         QCOMPARE(root.Verts[4], (Vertex{0, 0}));
         const QImage& img = form->Pic1()->Image();
-        QCOMPARE(img.pixel(246, 196), White);  // the top edge, in white as the current piece
-        QCOMPARE(img.pixel(297, 297), Blue);   // the corner's vertex dot sticks out of the line
+        QCOMPARE(img.pixel(246, 196), White); // the top edge, in white as the current piece
+        QCOMPARE(img.pixel(297, 297), Blue);  // the corner's vertex dot sticks out of the line
         QCOMPARE(img.pixel(246, 246), Black);
 
         Press("cmdAutoCenter");
@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(desktop->shown[0].text, std::string("Set same score for all junk in this tree?"));
         QCOMPARE(desktop->shown[0].buttons, wright::MessageButtons::YesNo);
         QCOMPARE(desktop->shown[1].text,
-                 std::string("Enter the Score for the Root\r(Junk scores will be doubled each level in the tree)"));
+                 std::string(
+                     "Enter the Score for the Root\r(Junk scores will be doubled each level in the tree)"));
         QCOMPARE(desktop->shown[1].defaultAnswer, std::string("10"));
         QCOMPARE(Piece(1).Score, 10);
         QCOMPARE(Piece(2).Score, 20);
@@ -273,7 +274,8 @@ private slots:
         QCOMPARE(Piece(4).HitPoints, 0.0f);
         desktop->QueueInput("25");
         Press("Command2");
-        QCOMPARE(desktop->shown[0].text, std::string("Enter the number of hit points for all Junk pieces to have"));
+        QCOMPARE(desktop->shown[0].text,
+                 std::string("Enter the number of hit points for all Junk pieces to have"));
         QCOMPARE(desktop->shown[0].defaultAnswer, std::string("10"));
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(Piece(n).HitPoints, 25.0f);

@@ -25,10 +25,13 @@ using wright::Place;
 
 namespace {
 
-const char* SnapTip = "If enabled, vertices will be snapped to the location of the nearest already existing vertex, "
-                      "if any is within the range specified";
+const char* SnapTip =
+    "If enabled, vertices will be snapped to the location of the nearest already existing vertex, "
+    "if any is within the range specified";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* widget = new W(parent);
@@ -70,7 +73,8 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
 // Right clicks on the tree view open the chunk menu without moving the selection.
 class RightClickFilter : public QObject {
 public:
-    explicit RightClickFilter(std::function<void(QPoint)> onRightPress) : onRightPress_(std::move(onRightPress)) {}
+    explicit RightClickFilter(std::function<void(QPoint)> onRightPress)
+        : onRightPress_(std::move(onRightPress)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,8 +102,9 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), deskt
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");
     // A fixed single border without a maximize button.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(640, 467);
     BuildControls();
     ConnectControls();
@@ -141,12 +146,14 @@ void Form1::BuildControls() {
     label1_ = Label(frameSnap_, "Label1", "Pixels", 32, 40, 29, 13);
     label1_->setToolTip(SnapTip);
 
-    cmdDrawCenter_ = Button(this, "cmdDrawCenter", "Place Center", 560, 160, 77, 21, "Place the center by clicking");
+    cmdDrawCenter_ =
+        Button(this, "cmdDrawCenter", "Place Center", 560, 160, 77, 21, "Place the center by clicking");
     label4_ = Label(this, "Label4", "", 560, 188, 73, 13, Qt::AlignCenter);
     cmdAutoCenter_ = Button(this, "cmdAutoCenter", "Autocenter", 560, 208, 77, 21,
                             "Repairs messed up centers by putting the center where it belongs");
     cmdRefresh_ = Button(this, "cmdRefresh", "Refresh", 560, 236, 77, 21, "redraws the screen");
-    command1_ = Button(this, "Command1", "Move", 560, 264, 77, 21, "Click on spot to move from, then spot to move to");
+    command1_ = Button(this, "Command1", "Move", 560, 264, 77, 21,
+                       "Click on spot to move from, then spot to move to");
 
     frameRandom_ = Frame(this, "Frame3", "Randomizer", 560, 292, 77, 125);
     const char* randomDefaults[3] = {"100", "16", "0.2"};
@@ -228,11 +235,14 @@ void Form1::ConnectControls() {
     change(text5_, &Form1::Text5_Change);
 
     connect(pic1_, &wright::Canvas::MousePressed, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) { pic1_MouseDown(button, x, y); });
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                pic1_MouseDown(button, x, y);
+            });
     connect(pic1_, &wright::Canvas::MouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { pic1_MouseMove(x, y); });
 
-    connect(treeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+    connect(treeView1_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
     // Moving the selection with the keyboard selects a piece as a click does.
     connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && QApplication::mouseButtons() == Qt::NoButton)
@@ -258,10 +268,16 @@ void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-float Form1::CanvasHalfWidth() const { return static_cast<float>(CanvasSize) / 2; }
-float Form1::CanvasHalfHeight() const { return static_cast<float>(CanvasSize) / 2; }
+float Form1::CanvasHalfWidth() const {
+    return static_cast<float>(CanvasSize) / 2;
+}
+float Form1::CanvasHalfHeight() const {
+    return static_cast<float>(CanvasSize) / 2;
+}
 
-void Form1::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+void Form1::SetCaption(const std::string& caption) {
+    setWindowTitle(Q(caption));
+}
 
 void Form1::ShowError(const std::string& text) {
     desktop_.ShowMessage(this, text, wright::MessageIcon::Critical);
@@ -337,8 +353,8 @@ void Form1::TreeView1_NodeClick(QTreeWidgetItem* item) {
         return;
     doc_.CurrentPiece = static_cast<int16_t>(n);
     const JunkPiece& piece = doc_.Current();
-    label2_->setText(Q(wright::NumberText(int32_t{n - 1}) + ", " + wright::NumberText(int32_t{piece.Parent}) + ", " +
-                       wright::NumberText(piece.Level)));
+    label2_->setText(Q(wright::NumberText(int32_t{n - 1}) + ", " + wright::NumberText(int32_t{piece.Parent}) +
+                       ", " + wright::NumberText(piece.Level)));
     if (piece.LastIndex < 1)
         cmdDrawNew_Click();
     ShowPieceProperties();
@@ -386,7 +402,9 @@ void Form1::mnuDeleteRock_Click() {
     }
 }
 
-void Form1::cmdRename_Click() { RenameTree(); }
+void Form1::cmdRename_Click() {
+    RenameTree();
+}
 
 void Form1::RenameTree() {
     doc_.RenameTree(text1_->text().toStdString());
@@ -410,7 +428,9 @@ void Form1::ShowPieceProperties() {
     label5_->setText(QString::number(piece.Children));
 }
 
-void Form1::cmdRefresh_Click() { DrawJunkCanvas(); }
+void Form1::cmdRefresh_Click() {
+    DrawJunkCanvas();
+}
 
 void Form1::DrawJunkCanvas() {
     if (!doc_.HasCurrent())
@@ -420,10 +440,9 @@ void Form1::DrawJunkCanvas() {
         // Said once: the picture is dropped, so later redraws do not ask again.
         std::string path = backgroundPath_;
         backgroundPath_.clear();
-        desktop_.ShowMessage(this,
-                             "The background picture \"" + path +
-                                 "\" cannot be loaded; it is left out of the drawing.",
-                             wright::MessageIcon::Warning);
+        desktop_.ShowMessage(
+            this, "The background picture \"" + path + "\" cannot be loaded; it is left out of the drawing.",
+            wright::MessageIcon::Warning);
     }
 }
 

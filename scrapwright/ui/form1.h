@@ -85,13 +85,13 @@ public:
     void Text3_Change();
     void Text4_Change();
     void Text5_Change();
-    void Command3_Click(); // -y
-    void Command5_Click(); // -x
-    void Command6_Click(); // +y
-    void Command4_Click(); // +x
-    void Command2_Click(); // set all hit points
-    void Command7_Click(); // set all scores
-    void Command8_Click(); // clear all
+    void Command3_Click();  // -y
+    void Command5_Click();  // -x
+    void Command6_Click();  // +y
+    void Command4_Click();  // +x
+    void Command2_Click();  // set all hit points
+    void Command7_Click();  // set all scores
+    void Command8_Click();  // clear all
     void Command10_Click(); // background picture
 
     // Drawing-tool state.

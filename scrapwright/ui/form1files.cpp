@@ -2,8 +2,8 @@
 #include "form1.h"
 
 #include "desktop.h"
-#include "fileerror.h"
 #include "filedialog.h"
+#include "fileerror.h"
 #include "form2.h"
 #include "junktree.h"
 #include "paths.h"

@@ -16,8 +16,12 @@ namespace scrap {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
 
 } // namespace
 
@@ -94,7 +98,9 @@ void Form1::cmdDrawEnd_Click() {
     DrawJunkCanvas();
 }
 
-void Form1::cmdDrawCenter_Click() { PlaceCentreArmed = true; }
+void Form1::cmdDrawCenter_Click() {
+    PlaceCentreArmed = true;
+}
 
 void Form1::cmdAutoCenter_Click() {
     if (!doc_.HasCurrent())
@@ -103,7 +109,9 @@ void Form1::cmdAutoCenter_Click() {
     DrawJunkCanvas();
 }
 
-void Form1::Command1_Click() { MoveArmed = true; }
+void Form1::Command1_Click() {
+    MoveArmed = true;
+}
 
 // ---- the randomizer ----
 
@@ -199,9 +207,11 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Command7_Click() {
-    auto same = desktop_.ShowMessage(this, SameScoreQuestion, wright::MessageIcon::None, wright::MessageButtons::YesNo);
+    auto same = desktop_.ShowMessage(this, SameScoreQuestion, wright::MessageIcon::None,
+                                     wright::MessageButtons::YesNo);
     const bool doubling = same != wright::MessageAnswer::Yes;
-    std::string answer = desktop_.InputBox(this, doubling ? DoublingScorePrompt : SameScorePrompt, {}, BulkPreset);
+    std::string answer =
+        desktop_.InputBox(this, doubling ? DoublingScorePrompt : SameScorePrompt, {}, BulkPreset);
     if (SetAllScores(doc_, answer, doubling) == SetScoresResult::TooLarge)
         desktop_.ShowMessage(this, ScoreTooLarge, wright::MessageIcon::Warning);
 }

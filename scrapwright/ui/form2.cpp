@@ -23,7 +23,8 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Select Save Folder");
     setModal(true);
     // A fixed dialog border, no control box, no minimize or maximize button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(385, 385);
 
     auto* panel = new QWidget(this);
@@ -71,9 +72,8 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     connect(ok, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(drive1_, &QComboBox::currentTextChanged, this, [this] { Drive1_Change(); });
     // The folder list fills in the background: bring the chosen folder into view as its parents arrive.
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] {
-        QTimer::singleShot(0, this, [this] { ShowChosenFolder(); });
-    });
+    connect(model_, &QFileSystemModel::directoryLoaded, this,
+            [this] { QTimer::singleShot(0, this, [this] { ShowChosenFolder(); }); });
     connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid())
@@ -112,7 +112,9 @@ void Form2::ShowChosenFolder() {
     dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QString Form2::Folder() const { return folder_; }
+QString Form2::Folder() const {
+    return folder_;
+}
 
 void Form2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -120,7 +122,9 @@ void Form2::showEvent(QShowEvent* event) {
     dir1_->setFocus();
 }
 
-void Form2::Drive1_Change() { SetFolder(drive1_->currentText()); }
+void Form2::Drive1_Change() {
+    SetFolder(drive1_->currentText());
+}
 
 void Form2::Command8_Click() {
     CancelledOps = false;

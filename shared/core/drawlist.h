@@ -72,8 +72,12 @@ public:
         ops_.emplace_back(std::in_place_type<PolylineOp>, std::move(points), c);
     }
     void Point(Pt at, int width, Rgb c) { ops_.emplace_back(std::in_place_type<PointOp>, at, width, c); }
-    void Circle(Pt centre, int radius, Rgb c) { ops_.emplace_back(std::in_place_type<CircleOp>, centre, radius, c); }
-    void Background(std::string path) { ops_.emplace_back(std::in_place_type<BackgroundOp>, std::move(path)); }
+    void Circle(Pt centre, int radius, Rgb c) {
+        ops_.emplace_back(std::in_place_type<CircleOp>, centre, radius, c);
+    }
+    void Background(std::string path) {
+        ops_.emplace_back(std::in_place_type<BackgroundOp>, std::move(path));
+    }
     void Invert(bool on) { ops_.emplace_back(std::in_place_type<InvertOp>, on); }
 
     const std::vector<DrawOp>& Ops() const { return ops_; }

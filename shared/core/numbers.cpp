@@ -26,7 +26,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Checks the plain decimal form and, when it holds, gives the text without a leading '+' for from_chars.
 std::optional<std::string> Canonical(std::string_view text) {
@@ -85,11 +87,17 @@ template <typename T> std::optional<T> Parse(std::string_view text) {
 
 } // namespace
 
-bool ReadsAsNumber(std::string_view text) { return ParseNumber(text).has_value(); }
+bool ReadsAsNumber(std::string_view text) {
+    return ParseNumber(text).has_value();
+}
 
-std::optional<double> ParseNumber(std::string_view text) { return Parse<double>(text); }
+std::optional<double> ParseNumber(std::string_view text) {
+    return Parse<double>(text);
+}
 
-std::optional<float> ParseSingle(std::string_view text) { return Parse<float>(text); }
+std::optional<float> ParseSingle(std::string_view text) {
+    return Parse<float>(text);
+}
 
 std::optional<int16_t> ToInteger(double value) {
     double r = RoundHalfEven(value);
@@ -131,7 +139,9 @@ std::string SingleDigits(float magnitude) {
     return s;
 }
 
-std::string NumberText(int32_t value) { return std::to_string(value); }
+std::string NumberText(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string NumberText(float value) {
     std::string digits = SingleDigits(value);
@@ -154,7 +164,8 @@ std::string PrintedNumber(float value) {
 
 std::string FormatFixed(double value, int minIntDigits, int decimals) {
     char buf[400];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    auto [ptr, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
     std::string s(buf, ec == std::errc() ? ptr : buf);
     size_t point = s.find('.');
     size_t intDigits = point == std::string::npos ? s.size() : point;

@@ -29,9 +29,13 @@ std::string ProgramFolder() {
     return folder;
 }
 
-void SetProgramFolder(const std::string& folder) { ProgramFolderSlot() = folder; }
+void SetProgramFolder(const std::string& folder) {
+    ProgramFolderSlot() = folder;
+}
 
-std::string DataFolder(const std::string& name) { return JoinPath(ProgramFolder(), name); }
+std::string DataFolder(const std::string& name) {
+    return JoinPath(ProgramFolder(), name);
+}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty())

@@ -21,8 +21,12 @@ void ValueLineWriter::PutLine(std::string_view line) {
     content_.append("\r\n");
 }
 
-void ValueLineWriter::PutInteger(int16_t value) { PutLine(PrintedNumber(static_cast<int32_t>(value))); }
-void ValueLineWriter::PutLong(int32_t value) { PutLine(PrintedNumber(value)); }
+void ValueLineWriter::PutInteger(int16_t value) {
+    PutLine(PrintedNumber(static_cast<int32_t>(value)));
+}
+void ValueLineWriter::PutLong(int32_t value) {
+    PutLine(PrintedNumber(value));
+}
 
 void ValueLineWriter::PutSingle(float value) {
     if (!std::isfinite(value))
@@ -57,9 +61,13 @@ void ValueLineWriter::PutString(std::string_view text) {
     }
 }
 
-void ValueLineWriter::PutBoolean(bool value) { PutLine(value ? "True" : "False"); }
+void ValueLineWriter::PutBoolean(bool value) {
+    PutLine(value ? "True" : "False");
+}
 
-void ValueLineWriter::PutNumberPair(int32_t x, int32_t y) { PutLine(NumberText(x) + ", " + NumberText(y)); }
+void ValueLineWriter::PutNumberPair(int32_t x, int32_t y) {
+    PutLine(NumberText(x) + ", " + NumberText(y));
+}
 
 void ValueLineWriter::PutNumberPair(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y))
@@ -76,7 +84,9 @@ void ValueLineWriter::Close() {
 
 // ---- reading ----
 
-void ValueLineReader::Open(const std::string& path) { OpenText(path, ReadWholeFile(path)); }
+void ValueLineReader::Open(const std::string& path) {
+    OpenText(path, ReadWholeFile(path));
+}
 
 void ValueLineReader::OpenText(const std::string& name, std::string content) {
     name_ = name;

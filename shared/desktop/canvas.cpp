@@ -10,8 +10,12 @@ namespace wright {
 
 namespace {
 
-QColor Q(Rgb c) { return QColor(c.r, c.g, c.b); }
-QRgb Argb(Rgb c) { return qRgb(c.r, c.g, c.b); }
+QColor Q(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+QRgb Argb(Rgb c) {
+    return qRgb(c.r, c.g, c.b);
+}
 
 QPen OnePixel(Rgb c) {
     QPen pen(Q(c));
@@ -31,7 +35,8 @@ public:
     void SetInvert(bool on) { invert_ = on; }
 
     void Put(int x, int y, QRgb c) {
-        if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) || static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
+        if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) ||
+            static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
             return;
         QRgb& px = bits_[static_cast<ptrdiff_t>(y) * stride_ + x];
         px = invert_ ? (px ^ 0x00FFFFFFu) | 0xFF000000u : c;
@@ -120,7 +125,8 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
     p.setRenderHint(QPainter::Antialiasing, false);
     PixelWriter pixels(image_); // after the painter began, so both write the same pixels
     auto setInvert = [&](bool on) {
-        p.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
+        p.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
+                                : QPainter::CompositionMode_SourceOver);
     };
     bool invert = false;
     for (const DrawOp& op : list.Ops()) {

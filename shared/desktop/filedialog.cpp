@@ -12,7 +12,8 @@ FileDialogRequest RequestFor(const FileDialogRow& row, QWidget* owner) {
     request.owner = owner;
     request.filters = {{row.filterDescription, row.filterPattern}, {AllFilesDescription, AllFilesPattern}};
     if (row.initialDataFolder) {
-        std::string folder = row.initialDataFolder->empty() ? ProgramFolder() : DataFolder(*row.initialDataFolder);
+        std::string folder =
+            row.initialDataFolder->empty() ? ProgramFolder() : DataFolder(*row.initialDataFolder);
         std::error_code ec;
         // A missing data folder is not made: the dialog starts wherever the platform chooses.
         if (std::filesystem::is_directory(folder, ec))

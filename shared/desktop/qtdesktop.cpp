@@ -16,7 +16,9 @@ namespace wright {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Qt reads the patterns from the parentheses of a filter's text. "*.*" means every file, also one
 // without a dot, so it becomes "*" there.
@@ -29,11 +31,15 @@ QString QtFilter(const std::string& description, const std::string& pattern) {
     return label + " (" + patterns + ")";
 }
 
-QString ProgramTitle() { return QCoreApplication::applicationName(); }
+QString ProgramTitle() {
+    return QCoreApplication::applicationName();
+}
 
 } // namespace
 
-QtDesktop::QtDesktop() { qApp->installEventFilter(this); }
+QtDesktop::QtDesktop() {
+    qApp->installEventFilter(this);
+}
 
 QtDesktop::~QtDesktop() {
     if (qApp)
@@ -72,9 +78,13 @@ FileChoice QtDesktop::RunDialog(const FileDialogRequest& request, bool save) {
     return FileChoice::Chosen(path.toStdString(), QFileInfo(path).fileName().toStdString());
 }
 
-FileChoice QtDesktop::ShowOpenDialog(const FileDialogRequest& request) { return RunDialog(request, false); }
+FileChoice QtDesktop::ShowOpenDialog(const FileDialogRequest& request) {
+    return RunDialog(request, false);
+}
 
-FileChoice QtDesktop::ShowSaveDialog(const FileDialogRequest& request) { return RunDialog(request, true); }
+FileChoice QtDesktop::ShowSaveDialog(const FileDialogRequest& request) {
+    return RunDialog(request, true);
+}
 
 MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon,
                                      MessageButtons buttons, const std::string& title) {
@@ -83,11 +93,21 @@ MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, Me
     // Messages break their lines with a carriage return.
     box.setText(Q(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -110,9 +130,13 @@ std::string QtDesktop::InputBox(QWidget* owner, const std::string& prompt, const
     return ok ? answer.toStdString() : std::string();
 }
 
-void QtDesktop::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
+void QtDesktop::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(Q(text));
+}
 
-bool QtDesktop::IsEscapeDown() { return escapeDown_; }
+bool QtDesktop::IsEscapeDown() {
+    return escapeDown_;
+}
 
 int QtDesktop::ScreenWidth() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -123,6 +147,8 @@ void QtDesktop::OpenInViewer(const std::string& path, const std::string&) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
 }
 
-void QtDesktop::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtDesktop::ProcessEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 } // namespace wright

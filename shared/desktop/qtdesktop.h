@@ -13,8 +13,8 @@ public:
 
     FileChoice ShowOpenDialog(const FileDialogRequest& request) override;
     FileChoice ShowSaveDialog(const FileDialogRequest& request) override;
-    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon, MessageButtons buttons,
-                              const std::string& title) override;
+    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon,
+                              MessageButtons buttons, const std::string& title) override;
     std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     void SetClipboardText(const std::string& text) override;

@@ -7,10 +7,14 @@ namespace wright::testing {
 namespace {
 const char* KindName(ScriptedDesktop::Kind k) {
     switch (k) {
-    case ScriptedDesktop::Kind::Open: return "open dialog";
-    case ScriptedDesktop::Kind::Save: return "save dialog";
-    case ScriptedDesktop::Kind::Message: return "message box";
-    case ScriptedDesktop::Kind::Input: return "input box";
+    case ScriptedDesktop::Kind::Open:
+        return "open dialog";
+    case ScriptedDesktop::Kind::Save:
+        return "save dialog";
+    case ScriptedDesktop::Kind::Message:
+        return "message box";
+    case ScriptedDesktop::Kind::Input:
+        return "input box";
     }
     return "?";
 }

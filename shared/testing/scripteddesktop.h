@@ -46,14 +46,16 @@ public:
 
     FileChoice ShowOpenDialog(const FileDialogRequest& request) override;
     FileChoice ShowSaveDialog(const FileDialogRequest& request) override;
-    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon, MessageButtons buttons,
-                              const std::string& title) override;
+    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, MessageIcon icon,
+                              MessageButtons buttons, const std::string& title) override;
     std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
     bool IsEscapeDown() override { return escapeDown; }
     int ScreenWidth() override { return screenWidth; }
-    void OpenInViewer(const std::string& path, const std::string&) override { openedInViewer.push_back(path); }
+    void OpenInViewer(const std::string& path, const std::string&) override {
+        openedInViewer.push_back(path);
+    }
     void ProcessEvents() override;
 
 private:

@@ -30,13 +30,16 @@ private slots:
     void everyDialogRow_data() {
         QTest::addColumn<const FileDialogRow*>("row");
         QTest::addColumn<QString>("initialFolder");
-        QTest::newRow("junk load") << &dialogs::JunkLoad << QString::fromStdString((program / "Junk").string());
-        QTest::newRow("junk picture") << &dialogs::JunkPicture << QString::fromStdString((program / "Junk").string());
+        QTest::newRow("junk load") << &dialogs::JunkLoad
+                                   << QString::fromStdString((program / "Junk").string());
+        QTest::newRow("junk picture")
+            << &dialogs::JunkPicture << QString::fromStdString((program / "Junk").string());
         QTest::newRow("track load, folder missing") << &dialogs::TrackLoad << QString();
         QTest::newRow("track save") << &dialogs::TrackSave << QString();
         QTest::newRow("mesh load") << &dialogs::MeshLoad << QString::fromStdString(program.string());
         QTest::newRow("mesh save") << &dialogs::MeshSave << QString();
-        QTest::newRow("grav open") << &dialogs::GravOpen << QString::fromStdString((program / "Gravity").string());
+        QTest::newRow("grav open") << &dialogs::GravOpen
+                                   << QString::fromStdString((program / "Gravity").string());
         QTest::newRow("grav save") << &dialogs::GravSave << QString();
     }
     void everyDialogRow() {
@@ -48,7 +51,8 @@ private slots:
 
         // Cancelled: the row's message with the information icon, its caption when it has one.
         auto cancel = [&] {
-            row->kind == DialogKind::Open ? desktop.QueueOpen(FileChoice::Cancel()) : desktop.QueueSave(FileChoice::Cancel());
+            row->kind == DialogKind::Open ? desktop.QueueOpen(FileChoice::Cancel())
+                                          : desktop.QueueSave(FileChoice::Cancel());
         };
         cancel();
         desktop.QueueMessage();
@@ -70,9 +74,11 @@ private slots:
         row->kind == DialogKind::Open ? desktop.QueueOpen(chosen) : desktop.QueueSave(chosen);
         auto got = RunFileDialog(desktop, &window, *row);
         QVERIFY(got);
-        QCOMPARE(got->path, row->kind == DialogKind::Save ? "/d/orbit.GRAV" + row->extension : std::string("/d/orbit.GRAV"));
+        QCOMPARE(got->path, row->kind == DialogKind::Save ? "/d/orbit.GRAV" + row->extension
+                                                          : std::string("/d/orbit.GRAV"));
         QCOMPARE(got->fileTitle, std::string("orbit.GRAV"));
-        std::string caption = row->choiceCaptionPrefix.empty() ? "before" : row->choiceCaptionPrefix + "orbit.GRAV";
+        std::string caption =
+            row->choiceCaptionPrefix.empty() ? "before" : row->choiceCaptionPrefix + "orbit.GRAV";
         QCOMPARE(window.windowTitle().toStdString(), caption);
         QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
     }

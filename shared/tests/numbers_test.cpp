@@ -9,8 +9,8 @@ using namespace wright;
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     struct Case {
         double in, out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                 {2.4999, 2}, {2.5001, 3}, {-3.7, -4}, {196.5, 196}, {197.5, 198}};
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0},    {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-3.7, -4}, {196.5, 196}, {197.5, 198}};
     for (auto c : cases)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
@@ -18,7 +18,8 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
 TEST(ReadsAsNumber, PlainDecimalsOnly) {
     for (const char* yes : {"0", "-2", "+3", ".5", "0.5", "5.", "1e3", "1.5E-07", " 42 ", "-.25"})
         EXPECT_TRUE(ReadsAsNumber(yes)) << yes;
-    for (const char* no : {"", " ", ".", "-", "abc", "1,5", "1e", "1e+", "0x10", "inf", "nan", "12abc", "1 2", "1e999"})
+    for (const char* no :
+         {"", " ", ".", "-", "abc", "1,5", "1e", "1e+", "0x10", "inf", "nan", "12abc", "1 2", "1e999"})
         EXPECT_FALSE(ReadsAsNumber(no)) << no;
 }
 
@@ -26,10 +27,19 @@ TEST(NumberText, SevenSignificantDigitsWithoutBlanks) {
     struct Case {
         float in;
         const char* out;
-    } cases[] = {{0.f, "0"},          {-0.f, "0"},          {2.f, "2"},        {0.5f, "0.5"},
-                 {-0.25f, "-0.25"},   {10.f / 3, "3.333333"}, {12345678.f, "1.234568E+07"},
-                 {1e-5f, "1E-05"},    {0.0001f, "0.0001"},  {1234567.f, "1234567"}, {-1.5f, "-1.5"},
-                 {0.1f, "0.1"},       {1e20f, "1E+20"}};
+    } cases[] = {{0.f, "0"},
+                 {-0.f, "0"},
+                 {2.f, "2"},
+                 {0.5f, "0.5"},
+                 {-0.25f, "-0.25"},
+                 {10.f / 3, "3.333333"},
+                 {12345678.f, "1.234568E+07"},
+                 {1e-5f, "1E-05"},
+                 {0.0001f, "0.0001"},
+                 {1234567.f, "1234567"},
+                 {-1.5f, "-1.5"},
+                 {0.1f, "0.1"},
+                 {1e20f, "1E+20"}};
     for (auto c : cases)
         EXPECT_EQ(NumberText(c.in), c.out) << c.in;
     EXPECT_EQ(NumberText(int32_t{12}), "12");
@@ -57,7 +67,8 @@ TEST(Formats, FixedHashesAndTwoDigits) {
     struct Case {
         double in;
         const char* out;
-    } hashes[] = {{3, "3."}, {-1.5, "-1.5"}, {0, "."}, {-1, "-1."}, {0.25, ".25"}, {12.345, "12.35"}, {100.1, "100.1"}};
+    } hashes[] = {{3, "3."},     {-1.5, "-1.5"},    {0, "."},        {-1, "-1."},
+                  {0.25, ".25"}, {12.345, "12.35"}, {100.1, "100.1"}};
     for (auto c : hashes)
         EXPECT_EQ(FormatHashes(c.in), c.out) << c.in;
     EXPECT_EQ(FormatTwoDigits(1), "01");

@@ -16,7 +16,9 @@ namespace {
 
 using wright::testing::TempFolder;
 
-std::string Slurp(const std::string& path) { return ReadWholeFile(path); }
+std::string Slurp(const std::string& path) {
+    return ReadWholeFile(path);
+}
 
 ValueLineReader ReaderOf(std::string content) {
     ValueLineReader r;
@@ -100,11 +102,11 @@ TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
         int calls; // GetInteger reads before the failing one
         const char* mustSay;
     } cases[] = {
-        {" 1 \r\n", 1, "line 2"},                  // ends early
-        {"", 0, "line 1"},                          // empty file
-        {" 1 \r\nabc\r\n", 1, "\"abc\""},          // not a number
-        {"40000\r\n", 0, "-32768 to 32767"},        // outside the kind
-        {" 1 \r\n\r\n", 1, "it is empty"},          // empty line where a number belongs
+        {" 1 \r\n", 1, "line 2"},            // ends early
+        {"", 0, "line 1"},                   // empty file
+        {" 1 \r\nabc\r\n", 1, "\"abc\""},    // not a number
+        {"40000\r\n", 0, "-32768 to 32767"}, // outside the kind
+        {" 1 \r\n\r\n", 1, "it is empty"},   // empty line where a number belongs
         {"1.5.2\r\n", 0, "\"1.5.2\""},
     };
     for (const auto& c : cases) {
