@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(d.PieceCount, 2);
         QCOMPARE(d.Pieces[2].Verts[0].y, 50);
         QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(2)); // the selection follows it
+        QCOMPARE(Text("Label2"), QString("1, 1, 1"));
         QCOMPARE(form->Pic1()->Pixel(200, 246), Rgb(255, 255, 255));
 
         // Delete on the root does nothing.
@@ -267,6 +269,21 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk - Untitled"));
         ClickNode(2);
         QCOMPARE(d.CurrentPiece, 2);
+    }
+
+    void loadingKeepsARootOfOneVertexAsItWasRead() {
+        // A root of one used slot with offset (5, 3): a selection would empty it and negate its offset.
+        const fs::path file = tmp / "Junk" / "_Dot.Junk";
+        wright::WriteFileSafely(file.string(), "-1 \r\n-----\r\n 0 \r\n5, 3\r\n 0 \r\n 1 \r\n-none-\r\n"
+                                               " 0 \r\n 10 \r\n 1 \r\n 10 \r\n");
+        desktop->QueueOpen(wright::FileChoice::Chosen(file.string(), "_Dot.Junk"));
+        Click("cmdLoad");
+        const JunkPiece& root = form->Document().Root();
+        QCOMPARE(root.LastIndex, 0);
+        QCOMPARE(root.OffsetX, 5.f);
+        QCOMPARE(root.OffsetY, 3.f);
+        QCOMPARE(Text("Label3"), QString("5,3"));
+        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(1));
     }
 
     void aNameOfOnlyUnderscoresStopsTheSaveThere() {

@@ -352,11 +352,21 @@ void Form1::TreeView1_NodeClick(QTreeWidgetItem* item) {
     if (n < 1)
         return;
     doc_.CurrentPiece = static_cast<int16_t>(n);
-    const JunkPiece& piece = doc_.Current();
-    label2_->setText(Q(wright::NumberText(int32_t{n - 1}) + ", " + wright::NumberText(int32_t{piece.Parent}) +
-                       ", " + wright::NumberText(piece.Level)));
-    if (piece.LastIndex < 1)
+    if (doc_.Current().LastIndex < 1)
         cmdDrawNew_Click();
+    ShowCurrentPiece();
+}
+
+void Form1::ShowCurrentPiece() {
+    if (!doc_.HasCurrent())
+        return;
+    if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece); item && treeView1_->currentItem() != item) {
+        QSignalBlocker block(treeView1_);
+        treeView1_->setCurrentItem(item);
+    }
+    const JunkPiece& piece = doc_.Current();
+    label2_->setText(Q(wright::NumberText(int32_t{doc_.CurrentPiece - 1}) + ", " +
+                       wright::NumberText(int32_t{piece.Parent}) + ", " + wright::NumberText(piece.Level)));
     ShowPieceProperties();
     DrawJunkCanvas();
 }
@@ -387,19 +397,11 @@ void Form1::mnuDeleteRock_Click() {
     int n = NodeNumber(treeView1_->currentItem());
     if (n <= 1)
         return;
-    int parent = doc_.Nodes[n].ParentNode;
+    // The current piece follows its own piece, or falls to the deleted node's parent when it went
+    // with the subtree; the selection follows the current piece.
     doc_.DeleteChunk(n);
     RebuildTreeView();
-    // The selection moves to the deleted node's parent; the current piece follows its own piece.
-    int current = doc_.CurrentPiece;
-    {
-        QSignalBlocker block(treeView1_);
-        treeView1_->setCurrentItem(NodeItem(parent < n ? parent : 1));
-    }
-    if (current >= 1) {
-        ShowPieceProperties();
-        DrawJunkCanvas();
-    }
+    ShowCurrentPiece();
 }
 
 void Form1::cmdRename_Click() {

@@ -113,6 +113,8 @@ private:
     void RebuildTreeView();
     QTreeWidgetItem* AddTreeItem(int node, const TreeNode& t);
     void SelectNode(int node);
+    // Shows the current piece without changing it: its node selected, its place, properties, the canvas.
+    void ShowCurrentPiece();
     void ShowError(const std::string& text);
     void SetCaption(const std::string& caption);
     void SetBoxQuietly(QLineEdit* box, const std::string& text);

@@ -74,7 +74,9 @@ void Form1::cmdLoad_Click() {
     }
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
-    SelectNode(1);
+    // The root becomes current as it was read: a selection would empty an outline of one vertex.
+    doc_.CurrentPiece = 1;
+    ShowCurrentPiece();
 }
 
 bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
@@ -94,7 +96,7 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
     });
     if (!result.taken) {
         RebuildTreeView();
-        SelectNode(doc_.CurrentPiece >= 1 ? doc_.CurrentPiece : 1);
+        ShowCurrentPiece();
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Critical);
         return false;
     }
