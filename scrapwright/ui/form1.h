@@ -1,6 +1,7 @@
 #pragma once
 // The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
 #include "junkdocument.h"
+#include "properties.h"
 
 #include <QWidget>
 
@@ -115,6 +116,8 @@ private:
     void SelectNode(int node);
     // Shows the current piece without changing it: its node selected, its place, properties, the canvas.
     void ShowCurrentPiece();
+    // One offset button: the step, the offset label in the form that button shows, the redraw.
+    void StepCurrentOffset(OffsetStep step);
     void ShowError(const std::string& text);
     void SetCaption(const std::string& caption);
     void SetBoxQuietly(QLineEdit* box, const std::string& text);

@@ -162,41 +162,28 @@ void Form1::Text5_Change() {
 
 // ---- offset buttons ----
 
-namespace {
-
-void StepAndShow(JunkDocument& doc, QLabel* label, OffsetStep step) {
-    StepOffset(doc.Current(), step);
-    label->setText(Q(OffsetLabelAfter(doc.Current(), step)));
-}
-
-} // namespace
-
-void Form1::Command3_Click() {
+void Form1::StepCurrentOffset(OffsetStep step) {
     if (!doc_.HasCurrent())
         return;
-    StepAndShow(doc_, label3_, OffsetStep::MinusY);
+    StepOffset(doc_.Current(), step);
+    label3_->setText(Q(OffsetLabelAfter(doc_.Current(), step)));
     DrawJunkCanvas();
+}
+
+void Form1::Command3_Click() {
+    StepCurrentOffset(OffsetStep::MinusY);
 }
 
 void Form1::Command5_Click() {
-    if (!doc_.HasCurrent())
-        return;
-    StepAndShow(doc_, label3_, OffsetStep::MinusX);
-    DrawJunkCanvas();
+    StepCurrentOffset(OffsetStep::MinusX);
 }
 
 void Form1::Command6_Click() {
-    if (!doc_.HasCurrent())
-        return;
-    StepAndShow(doc_, label3_, OffsetStep::PlusY);
-    DrawJunkCanvas();
+    StepCurrentOffset(OffsetStep::PlusY);
 }
 
 void Form1::Command4_Click() {
-    if (!doc_.HasCurrent())
-        return;
-    StepAndShow(doc_, label3_, OffsetStep::PlusX);
-    DrawJunkCanvas();
+    StepCurrentOffset(OffsetStep::PlusX);
 }
 
 // ---- bulk setters, clearing, background ----
