@@ -45,10 +45,12 @@ FieldVector FieldAt(std::span<const GravPoint> points, int W, int H, int x, int 
 
 Segment SegmentAt(int x, int y, FieldVector f) {
     NormalizeVector(f.x, f.y);
+    // Strengths near the Single's limit can sum to infinity, whose direction is no number: no segment.
+    if (!std::isfinite(f.x) || !std::isfinite(f.y))
+        return {{x, y}, {x, y}};
     float ex = static_cast<float>(x) + 10.0f * f.x;
     float ey = static_cast<float>(y) + 10.0f * f.y;
-    return {{x, y},
-            {static_cast<int>(wright::RoundHalfEven(ex)), static_cast<int>(wright::RoundHalfEven(ey))}};
+    return {{x, y}, {wright::RoundToPixel(ex), wright::RoundToPixel(ey)}};
 }
 
 namespace {

@@ -93,6 +93,16 @@ TEST(RenderTest, EmptySetGivesOnlyZeroLengthSegments) {
     EXPECT_TRUE(std::holds_alternative<wright::PointOp>(list.Ops().front())); // the pixel is still marked
 }
 
+// Flat points of the largest strengths a file can hold add up to an infinite field, whose direction is
+// no number: those segments have no length, and fast and every-pixel renders still agree.
+TEST(RenderTest, AnOverflowingFieldDrawsZeroLengthSegments) {
+    std::vector<GravPoint> points(4, GravPoint{0.25f, 0.5f, 3e38f, 2});
+    std::vector<Segment> segments = RenderField(points, 40, 30);
+    ASSERT_FALSE(segments.empty());
+    for (const Segment& s : segments)
+        EXPECT_EQ(s.from, s.to);
+}
+
 // Every segment of a single flat point is 10 pixels long and points at it, in any size of area, but for
 // the one that starts on the point itself. 80 x 38 has a segment pixel on the middle.
 TEST(RenderTest, SingleFlatPointDrawsEverySegmentTowardsIt) {

@@ -36,7 +36,6 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), d
     setWindowTitle(StartCaption);
     canvas_ = new wright::Canvas(this);
     canvas_->setObjectName("DrawingArea");
-    canvas_->SetFollowsSize(true);
     canvas_->setMinimumSize(1, 1);
     setCentralWidget(canvas_);
     connect(canvas_, &wright::Canvas::MousePressed, this, &Form1::Form_MouseDown);
@@ -211,8 +210,8 @@ void Form1::ShowPointsAlone() {
     wright::DrawList list;
     list.Clear(wright::colour::Black);
     for (const GravPoint& p : doc_.InUse()) {
-        int x = static_cast<int>(wright::RoundHalfEven(w * p.X));
-        int y = static_cast<int>(wright::RoundHalfEven(p.Y * h));
+        int x = wright::RoundToPixel(w * p.X);
+        int y = wright::RoundToPixel(p.Y * h);
         list.Circle({x, y}, 4, wright::colour::Red);
     }
     canvas_->Execute(list);

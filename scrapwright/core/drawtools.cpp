@@ -7,18 +7,8 @@
 
 namespace scrap {
 
-int32_t RoundToLong(float value) {
-    double r = wright::RoundHalfEven(value);
-    // Only absurd offsets get here; a saturated pixel is wrong, an out-of-range cast is undefined.
-    if (!(r >= std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (r > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
-
 Vertex VertexFromClick(float x, float y, float cx, float cy) {
-    return {RoundToLong(x - cx), RoundToLong(y - cy)};
+    return {wright::RoundToPixel(x - cx), wright::RoundToPixel(y - cy)};
 }
 
 std::optional<float> ReadSnapRadius(const std::string& text) {
@@ -33,8 +23,8 @@ std::optional<Vertex> FindSnapVertex(const JunkDocument& doc, float qx, float qy
             continue;
         const JunkPiece& p = doc.Pieces[i];
         for (int v = 0; v <= p.LastIndex && v <= MaxLastIndex; ++v) {
-            Vertex candidate{RoundToLong(static_cast<float>(p.Verts[v].x) - p.OffsetX),
-                             RoundToLong(static_cast<float>(p.Verts[v].y) - p.OffsetY)};
+            Vertex candidate{wright::RoundToPixel(static_cast<float>(p.Verts[v].x) - p.OffsetX),
+                             wright::RoundToPixel(static_cast<float>(p.Verts[v].y) - p.OffsetY)};
             float dy = static_cast<float>(candidate.y) - qy;
             float dx = static_cast<float>(candidate.x) - qx;
             float d = std::sqrt(dy * dy + dx * dx);
@@ -83,8 +73,8 @@ namespace {
 
 void ShiftVerts(JunkPiece& piece, float dx, float dy) {
     for (int v = 0; v <= piece.LastIndex && v <= MaxLastIndex; ++v) {
-        piece.Verts[v].x = RoundToLong(static_cast<float>(piece.Verts[v].x) - dx);
-        piece.Verts[v].y = RoundToLong(static_cast<float>(piece.Verts[v].y) - dy);
+        piece.Verts[v].x = wright::RoundToPixel(static_cast<float>(piece.Verts[v].x) - dx);
+        piece.Verts[v].y = wright::RoundToPixel(static_cast<float>(piece.Verts[v].y) - dy);
     }
 }
 

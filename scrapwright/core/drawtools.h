@@ -9,9 +9,6 @@
 
 namespace scrap {
 
-// A whole pixel from a Single, half to even, held inside the range of a Long.
-int32_t RoundToLong(float value);
-
 // The vertex that a click at (x, y) stores: its place relative to the canvas centre, in whole pixels.
 Vertex VertexFromClick(float x, float y, float cx, float cy);
 

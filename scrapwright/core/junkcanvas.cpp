@@ -9,7 +9,7 @@ namespace colour = wright::colour;
 
 namespace {
 int Pixel(float v) {
-    return static_cast<int>(wright::RoundHalfEven(v));
+    return wright::RoundToPixel(v);
 }
 } // namespace
 

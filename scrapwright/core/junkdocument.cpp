@@ -71,13 +71,11 @@ void JunkDocument::DeleteChunk(int node) {
         t.ParentNode = renumber[t.ParentNode];
         nodes.push_back(t);
         JunkPiece p = Pieces[n];
-        // A Parent that names a removed piece cannot occur: the removed are a whole subtree.
+        // The parent of a piece that stays stays too: what goes is a whole subtree.
         if (p.Parent >= 1 && p.Parent <= count)
-            p.Parent =
-                static_cast<int16_t>(renumber[p.Parent] ? renumber[p.Parent] : renumber[Nodes[n].ParentNode]);
+            p.Parent = static_cast<int16_t>(renumber[p.Parent]);
         pieces.push_back(p);
     }
-    // Pieces past the nodes (none in a tree built here) are dropped with the rest of the subtree's.
     int current = CurrentPiece;
     if (current >= 1 && current <= count)
         current = renumber[current] ? renumber[current] : renumber[Nodes[node].ParentNode];

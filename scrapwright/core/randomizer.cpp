@@ -49,7 +49,7 @@ std::vector<Vertex> GenerateOutline(const RandomizerSettings& s, const RandomSou
         angle = angle + (r2 + 0.5f) * step;
         float x = -std::sin(angle) * distance;
         float y = std::cos(angle) * distance;
-        outline.push_back({RoundToLong(x), RoundToLong(y)});
+        outline.push_back({wright::RoundToPixel(x), wright::RoundToPixel(y)});
     } while (angle <= limit && static_cast<int>(outline.size()) < MaxLastIndex);
     return outline;
 }

@@ -79,6 +79,15 @@ TEST(JunkTree, DeleteChunkTakesItsSubtreeAndRenumbersParents) {
     EXPECT_EQ(d.NodeCount(), 2);
 }
 
+TEST(JunkCanvas, AnOffsetFarOutsideTheCanvasStaysInsideTheLongRange) {
+    JunkDocument d; // a file may hold any Single as an offset
+    d.Root().OffsetX = 1e30f;
+    d.Root().OffsetY = -1e30f;
+    d.Root().LastIndex = 0;
+    BuildJunkCanvas(d, CanvasSize, CanvasSize, "");
+    EXPECT_EQ(d.Root().ScreenPts[0], (wright::Pt{2147483647, -2147483647 - 1}));
+}
+
 TEST(JunkCanvas, DrawsGuidesPiecesAndTheCurrentOneInWhite) {
     JunkDocument d;
     d.AddChunk(1, "R");

@@ -423,7 +423,7 @@ void Form1::ShowPieceProperties() {
     SetBoxQuietly(text3_, wright::NumberText(root.Odds));
     SetBoxQuietly(text4_, wright::NumberText(piece.HitPoints));
     SetBoxQuietly(text5_, wright::NumberText(piece.Score));
-    label3_->setText(Q(wright::NumberText(piece.OffsetX) + "," + wright::NumberText(piece.OffsetY)));
+    label3_->setText(Q(OffsetLabel(piece.OffsetX, piece.OffsetY)));
     bool isRoot = doc_.CurrentPiece == 1;
     text2_->setEnabled(isRoot);
     text3_->setEnabled(isRoot);

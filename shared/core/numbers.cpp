@@ -16,6 +16,17 @@ double RoundHalfEven(double value) {
     return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
 }
 
+int32_t RoundToPixel(double value) {
+    if (std::isnan(value))
+        return 0;
+    double r = RoundHalfEven(value);
+    if (r <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    if (r >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
 namespace {
 
 std::string_view Trim(std::string_view text) {

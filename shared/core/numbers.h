@@ -10,6 +10,10 @@ namespace wright {
 // Nearest whole number, halves to the even neighbour: the one rounding of the whole suite.
 double RoundHalfEven(double value);
 
+// A pixel or a stored whole coordinate from a computed value, half to even and held inside the Long
+// range: a file may hold offsets so large that a plain cast would be undefined. Not-a-number gives 0.
+int32_t RoundToPixel(double value);
+
 // True when the text is a plain decimal number: optional sign, digits with an optional point and
 // fraction (a digit on at least one side of the point), optional exponent. Blanks at both ends are allowed.
 bool ReadsAsNumber(std::string_view text);

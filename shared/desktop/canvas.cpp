@@ -73,10 +73,15 @@ public:
     }
 
     void Square(QPoint centre, int width, QRgb c) {
-        int before = width / 2;
-        for (int y = centre.y() - before; y < centre.y() - before + width; ++y)
-            for (int x = centre.x() - before; x < centre.x() - before + width; ++x)
-                Put(x, y, c);
+        // Bounds in 64 bits: a centre near the end of the int range must not overflow.
+        const long long before = width / 2;
+        const long long top = std::max<long long>(centre.y() - before, 0);
+        const long long bottom = std::min<long long>(centre.y() - before + width, h_);
+        const long long left = std::max<long long>(centre.x() - before, 0);
+        const long long right = std::min<long long>(centre.x() - before + width, w_);
+        for (long long y = top; y < bottom; ++y)
+            for (long long x = left; x < right; ++x)
+                Put(static_cast<int>(x), static_cast<int>(y), c);
     }
 
 private:
@@ -98,28 +103,23 @@ Canvas::Canvas(QWidget* parent, QColor background) : QWidget(parent), background
 }
 
 void Canvas::resizeEvent(QResizeEvent*) {
-    if (image_.size() == size())
+    FitPicture();
+}
+
+void Canvas::FitPicture() {
+    if (image_.size() == size() || size().isEmpty())
         return;
-    if (!followsSize_ && image_.width() > 1) {
-        // A fixed canvas keeps its picture; it only gets its size once.
-        return;
-    }
-    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    grown.fill(background_);
-    QPainter p(&grown);
+    // New area gets the background colour; what was drawn stays at the top left.
+    QImage fitted(size(), QImage::Format_RGB32);
+    fitted.fill(background_);
+    QPainter p(&fitted);
     p.drawImage(0, 0, image_);
     p.end();
-    image_ = grown;
+    image_ = fitted;
 }
 
 std::vector<std::string> Canvas::Execute(const DrawList& list) {
-    if (image_.size() != size() && width() > 0 && height() > 0) {
-        QResizeEvent e(size(), image_.size());
-        bool follows = followsSize_;
-        followsSize_ = true;
-        resizeEvent(&e);
-        followsSize_ = follows;
-    }
+    FitPicture(); // a widget not shown yet has had no resize event
     std::vector<std::string> failed;
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);

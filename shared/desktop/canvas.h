@@ -20,10 +20,6 @@ public:
     const QImage& Image() const { return image_; }
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
-    // When on, the picture follows the widget's size: new area is filled with the background colour,
-    // what was drawn stays at the top left.
-    void SetFollowsSize(bool on) { followsSize_ = on; }
-
 signals:
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
     void MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
@@ -35,9 +31,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The picture takes the widget's size; new area gets the background colour.
+    void FitPicture();
+
     QImage image_;
     QColor background_;
-    bool followsSize_ = false;
 };
 
 } // namespace wright

@@ -63,7 +63,8 @@ FileChoice QtDesktop::RunDialog(const FileDialogRequest& request, bool save) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::AnyFile);
+    // A typed name that does not exist is taken by the open dialog too.
+    dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& [description, pattern] : request.filters)
         filters << QtFilter(description, pattern);

@@ -91,7 +91,7 @@ private slots:
         list.Line({2, 2}, {12, 2}, colour::White);
         list.Polyline({{2, 10}, {8, 10}, {8, 16}}, colour::Red);
         list.Point({20, 20}, 3, colour::Blue);
-        list.Point({0, 0}, 3, colour::Green); // at the corner only the part inside is drawn
+        list.Point({0, 0}, 3, colour::Green); // at the corner only the pixels inside the picture land
         list.Circle({30, 10}, 4, colour::Yellow);
         QVERIFY(canvas.Execute(list).empty());
         QCOMPARE(canvas.Image().size(), QSize(40, 30));
@@ -109,6 +109,20 @@ private slots:
         QCOMPARE(canvas.Pixel(30 + 4, 10), qRgb(255, 255, 0));
         QCOMPARE(canvas.Pixel(30, 10 + 4), qRgb(255, 255, 0));
         QCOMPARE(canvas.Pixel(30, 10), qRgb(0, 0, 0));
+    }
+
+    void shapesFarOutsideThePictureAreClipped() {
+        Canvas canvas(nullptr, Qt::black);
+        canvas.resize(10, 10);
+        DrawList list;
+        list.Clear(colour::Black);
+        list.Point({2147483647, 5}, 3, colour::White);
+        list.Line({-2147483647, 5}, {2147483647, 5}, colour::Red);
+        list.Polyline({{5, -2147483647}, {5, 2147483647}}, colour::Blue);
+        canvas.Execute(list);
+        QCOMPARE(canvas.Pixel(0, 5), qRgb(255, 0, 0));
+        QCOMPARE(canvas.Pixel(5, 0), qRgb(0, 0, 255));
+        QCOMPARE(canvas.Pixel(9, 9), qRgb(0, 0, 0));
     }
 
     void invertingTwiceRestoresThePicture() {

@@ -15,6 +15,14 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
+TEST(Rounding, PixelsStayInsideTheLongRange) {
+    EXPECT_EQ(RoundToPixel(211.5), 212);
+    EXPECT_EQ(RoundToPixel(-2.5), -2);
+    EXPECT_EQ(RoundToPixel(1e30), 2147483647);
+    EXPECT_EQ(RoundToPixel(-1e30), -2147483647 - 1);
+    EXPECT_EQ(RoundToPixel(std::nan("")), 0);
+}
+
 TEST(ReadsAsNumber, PlainDecimalsOnly) {
     for (const char* yes : {"0", "-2", "+3", ".5", "0.5", "5.", "1e3", "1.5E-07", " 42 ", "-.25"})
         EXPECT_TRUE(ReadsAsNumber(yes)) << yes;
