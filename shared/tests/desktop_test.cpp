@@ -1,15 +1,20 @@
 // The common file-dialog steps for every dialog of the suite, and the Canvas's pixels.
 #include "canvas.h"
 #include "filedialog.h"
+#include "modalanswerer.h"
 #include "paths.h"
+#include "qtdesktop.h"
 #include "scripteddesktop.h"
+#include "typinglimit.h"
 
+#include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
 
 #include <filesystem>
 
 using namespace wright;
+using wright::testing::ModalAnswerer;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
 
@@ -166,6 +171,66 @@ private slots:
         QVERIFY(canvas.Execute(withPicture).empty());
         QCOMPARE(canvas.Pixel(3, 3), qRgb(10, 20, 30));
         QCOMPARE(canvas.Pixel(4, 4), qRgb(0, 0, 0)); // at its own size, from the top left
+    }
+
+    // A box's typing limit never cuts what the program puts there; typing cannot grow past it.
+    void typingLimitBindsTypingOnly() {
+        QLineEdit box;
+        LimitTyping(&box, 4);
+        box.setText("SpaceStationDebris");
+        QCOMPARE(box.text(), QString("SpaceStationDebris"));
+        QVERIFY(box.hasAcceptableInput());
+
+        box.setFocus();
+        box.end(false);
+        QTest::keyClicks(&box, "X");
+        QCOMPARE(box.text(), QString("SpaceStationDebris")); // no growth past the limit
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QString("SpaceStationDebri")); // shortening is fine
+
+        box.selectAll();
+        QTest::keyClicks(&box, "abcdef");
+        QCOMPARE(box.text(), QString("abcd"));
+        box.setText("");
+        QTest::keyClicks(&box, "ab");
+        QCOMPARE(box.text(), QString("ab"));
+    }
+
+    // The real-desktop answerer closes real boxes with real keys, and reports a box that eats them.
+    void modalAnswererAnswersRealBoxes() {
+        QWidget window;
+        QtDesktop qtDesktop;
+        Desktop& desktop = qtDesktop;
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+            .Then(ModalAnswerer::Click("No"))
+            .Then(ModalAnswerer::Type("orbit"))
+            .Then(ModalAnswerer::Key(Qt::Key_Escape));
+        QCOMPARE(desktop.ShowMessage(&window, "first\rline", MessageIcon::Information), MessageAnswer::Ok);
+        QCOMPARE(desktop.ShowMessage(&window, "sure?", MessageIcon::Question, MessageButtons::YesNo),
+                 MessageAnswer::No);
+        QCOMPARE(desktop.InputBox(&window, "Name?", "Title", "x"), std::string("orbit"));
+        QCOMPARE(desktop.InputBox(&window, "Again?", "Title", "x"), std::string());
+        QCOMPARE(answerer.seen, (QStringList{"first\nline", "sure?", "Name?", "Again?"}));
+        QCOMPARE(answerer.Problems(), QString());
+    }
+
+    void modalAnswererReportsABoxNobodyCanClose() {
+        struct EatInput : QObject {
+            bool eventFilter(QObject*, QEvent* e) override {
+                return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                       e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease;
+            }
+        } eater;
+        QWidget window;
+        QtDesktop qtDesktop;
+        Desktop& desktop = qtDesktop;
+        ModalAnswerer answerer(300);
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        qApp->installEventFilter(&eater);
+        desktop.ShowMessage(&window, "stuck", MessageIcon::Critical);
+        qApp->removeEventFilter(&eater);
+        QVERIFY(answerer.Problems().contains("nobody could close"));
     }
 };
 
