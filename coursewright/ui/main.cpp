@@ -1,0 +1,24 @@
+#include "frmeditormain.h"
+#include "qtdesktop.h"
+#include "style.h"
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("coursewright");
+    wright::ApplyEditorStyle(app);
+    wright::QtDesktop desktop;
+    // The whole command line, as one text.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    course::FrmEditorMain window(desktop);
+    window.Start(commandLine);
+    return app.exec();
+}
