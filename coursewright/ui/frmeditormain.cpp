@@ -105,6 +105,9 @@ void FrmEditorMain::BuildControls() {
         opt1_[i] = Make<QRadioButton>(frameMode_, modeNames[i], 8, 16 + 16 * i, 105, 17);
         opt1_[i]->setText(modes[i]);
     }
+    // The captions fill their given width: the indicator sits close to its text.
+    frameMode_->setStyleSheet(
+        "QRadioButton { spacing: 1px; } QRadioButton::indicator { width: 11px; height: 11px; }");
     opt1_[0]->setChecked(true);
     opt1_[1]->hide();
     command1_ = Button(frameMode_, "Command1", "Add New Fence", 8, 68, 109, 17);
@@ -125,6 +128,7 @@ void FrmEditorMain::BuildControls() {
     auto* frameRescale = Frame(frameOptions, "FrameRescale", "Rescale", 56, 12, 61, 41);
     text2_ = Box(frameRescale, "Text2", "1", 4, 16, 53, 19);
     check1_ = Check(frameOptions, "Check1", "Screen Wrapping", 8, 60, 109, 13, false);
+    check1_->setStyleSheet("QCheckBox { spacing: 2px; }");
 
     auto* frameDrawing = Frame(this, "FrameDrawing", "Drawing Options", 644, 444, 125, 69);
     chkGrid_ = Check(frameDrawing, "chkGrid", "Draw Grid", 4, 12, 117, 17, true);
