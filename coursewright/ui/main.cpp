@@ -1,4 +1,5 @@
 #include "frmeditormain.h"
+#include "qtarguments.h"
 #include "qtdesktop.h"
 #include "style.h"
 
@@ -7,7 +8,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Qt sees none of the arguments: the command line names a track, and no option changes the window.
+    wright::QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc, qtArguments.argv);
     QApplication::setApplicationName("coursewright");
     wright::ApplyEditorStyle(app);
     wright::QtDesktop desktop;
