@@ -171,3 +171,14 @@ TEST(TrackFile, SavedOnDiskAndReadBack) {
     EXPECT_EQ(Read(quarter).Checkpoints[0], (Checkpoint{160, 120, 160, 120}));
     EXPECT_THROW(ReadTrackFile(dir.File("missing.Track"), {}), wright::FileError);
 }
+
+TEST(TrackFile, TheShippedSampleReadsAndWritesBackByteForByte) {
+    const std::string path = std::string(WRIGHT_SOURCE_DIR) + "/data/Rally/Oval.Track";
+    TrackDocument doc = ReadTrackFile(path, {});
+    EXPECT_EQ(doc.CheckpointCount, 4);
+    EXPECT_EQ(doc.LastFence, 1);
+    EXPECT_EQ(doc.Fences[0].LastPoint, 8);
+    EXPECT_EQ(doc.PathCount, 6);
+    EXPECT_EQ(doc.Description, "Oval");
+    EXPECT_EQ(Content(doc), wright::ReadWholeFile(path));
+}
