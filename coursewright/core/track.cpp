@@ -15,24 +15,29 @@ float SingleValue(const std::string& text) {
     return static_cast<float>(std::clamp(*wright::ParseNumber(text), -big, big));
 }
 
+// The corrected texts are put in whole: GCC 12 misreads assigning a short literal in place.
+void Put(std::string& text, const char* value) {
+    text = std::string(value);
+}
+
 } // namespace
 
 bool CheckTrackValue(std::string& text, bool integerRequired) {
     bool ok = true;
     if (!wright::ReadsAsNumber(text)) {
-        text = "1";
+        Put(text, "1");
         return false;
     }
     if (SingleValue(text) > 100.0f) {
-        text = "100";
+        Put(text, "100");
         ok = false;
     }
     if (0.01f > SingleValue(text)) {
-        text = "0.01";
+        Put(text, "0.01");
         ok = false;
     }
     if (integerRequired && wright::RoundHalfEven(SingleValue(text)) < 1) {
-        text = "1";
+        Put(text, "1");
         ok = false;
     }
     return ok;

@@ -27,7 +27,7 @@ std::string GetLineText(wright::ValueLineReader& reader) {
     std::string text = reader.GetString();
     try {
         while (reader.Line() == line)
-            text += "," + reader.GetString();
+            text.append(1, ',').append(reader.GetString());
     } catch (const wright::FileError&) {
         // The file ends on this very line: the text is complete.
     }

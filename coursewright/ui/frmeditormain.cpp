@@ -67,9 +67,12 @@ QLineEdit* Box(QWidget* parent, const char* name, const char* text, int x, int y
 // Replaces a list's entries and selects the last, without the selection handler seeing the steps.
 void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
     QSignalBlocker block(list);
-    list->clear();
-    for (int i = 0; i < count; ++i)
-        list->addItem(Q(entry(i)));
+    // Entry i always reads the same, so a list of the right length already holds the right entries.
+    if (list->count() != count) {
+        list->clear();
+        for (int i = 0; i < count; ++i)
+            list->addItem(Q(entry(i)));
+    }
     if (count > 0)
         list->setCurrentRow(count - 1);
 }
