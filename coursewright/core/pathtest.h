@@ -5,6 +5,9 @@
 #include "drawlist.h"
 #include "track.h"
 
+#include <array>
+#include <cstdint>
+
 namespace course {
 
 inline constexpr float ShipAcceleration = 0.00025f; // pixels per step per step
@@ -18,15 +21,32 @@ float NormalizeVector(float& x, float& y);
 bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x, float g1y, float g2x,
                    float g2y);
 
+// The gates of a run held in columns, so that one step tests all of them in one sweep. Each test gives
+// exactly what SegmentsCross gives for that gate.
+class GateTable {
+public:
+    // The gates of path slots 0 to PathCount, the slot under construction included.
+    void Fill(const TrackDocument& doc);
+    int Count() const { return count_; }
+    // hits[i] = SegmentsCross(ship, prev, gate i) for every gate; true when any is crossed.
+    bool Crossed(float shipX, float shipY, float prevX, float prevY,
+                 std::array<uint8_t, PathSlots>& hits) const;
+
+private:
+    int count_ = 0;
+    std::array<float, PathSlots> x1_{}, y1_{}, dx_{}, dy_{}; // dx = X1 - X2, dy = Y1 - Y2
+};
+
 class PathTest {
 public:
-    // Places the ship at rest at the middle of checkpoint slot 0 (whether or not a checkpoint exists)
-    // and fills MidX, MidY of every path slot up to the one under construction.
+    // Places the ship at rest at the middle of checkpoint slot 0 (whether or not a checkpoint exists),
+    // fills MidX, MidY of every path slot up to the one under construction, and takes the gates.
+    // The track must not change during the run (the window keeps its commands disabled meanwhile).
     void Start(TrackDocument& doc);
 
-    // One step; the track is read afresh. Every gate crossed is drawn white into `draw` (when given)
-    // and sets the target to the next point; crossing the last complete point's gate ends the run.
-    // escapeHeld ends the run after this step. Gives Done().
+    // One step. Every gate crossed is drawn white into `draw` (when given) and sets the target to the
+    // next point; crossing the last complete point's gate ends the run. escapeHeld ends the run after
+    // this step. Gives Done().
     bool Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList* draw);
 
     bool Done() const { return done_; }
@@ -38,6 +58,8 @@ public:
 
 private:
     bool done_ = false;
+    GateTable gates_;
+    std::array<uint8_t, PathSlots> hits_{};
 };
 
 } // namespace course

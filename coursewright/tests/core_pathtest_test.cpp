@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace course;
 
@@ -158,4 +159,32 @@ TEST(PathTest, EscapeEndsTheRunAtTheEndOfTheStep) {
     const float x = t.ShipX;
     EXPECT_TRUE(t.Step(doc, true, nullptr));
     EXPECT_GT(t.ShipX, x); // the step still ran to its end
+}
+
+TEST(PathTest, TheGateSweepAgreesWithSegmentsCross) {
+    // Gates and moves on a coarse grid, so ends touch, moves run along gates and stop on them.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> grid(0, 8);
+    auto at = [&] { return static_cast<float>(grid(random)) * 0.5f; };
+    TrackDocument doc;
+    doc.PathCount = MaxCompletePaths;
+    for (auto& g : doc.Paths)
+        g = {at(), at(), at(), at(), 0, 0, 0, 0};
+    GateTable gates;
+    gates.Fill(doc);
+    ASSERT_EQ(gates.Count(), PathSlots);
+    std::array<uint8_t, PathSlots> hits{};
+    int crossings = 0;
+    for (int move = 0; move < 2000; ++move) {
+        const float sx = at(), sy = at(), px = at() + 0.25f * (move % 3), py = at();
+        gates.Crossed(sx, sy, px, py, hits);
+        for (int i = 0; i < PathSlots; ++i) {
+            const PathPoint& g = doc.Paths[static_cast<size_t>(i)];
+            ASSERT_EQ(hits[static_cast<size_t>(i)] != 0,
+                      SegmentsCross(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
+                << move << " " << i;
+            crossings += hits[static_cast<size_t>(i)];
+        }
+    }
+    EXPECT_GT(crossings, 1000);
 }
