@@ -193,7 +193,7 @@ Form1::RenderEnd Form1::RenderOnce() {
         desktop_.ProcessEvents();
         if (stopRender_)
             return RenderEnd::Stop;
-        if (desktop_.IsEscapeDown())
+        if (desktop_.IsEscapeDown(this))
             return RenderEnd::Cancelled;
         // The field stands in proportion to the drawing area: a new size means a new field.
         if (restartRender_ || canvas_->width() != W || canvas_->height() != H)
