@@ -58,6 +58,11 @@ class FieldWindowTest : public QObject {
         Click(x, y);
     }
     QImage Expected() { return ExpectedField(form->Document().InUse(), Area()->width(), Area()->height()); }
+    QImage Cleared() {
+        QImage cleared(Area()->size(), QImage::Format_RGB32);
+        cleared.fill(Qt::black);
+        return cleared;
+    }
     bool IsRed(int x, int y) { return Area()->Pixel(x, y) == qRgb(255, 0, 0); }
 
 private slots:
@@ -320,6 +325,43 @@ private slots:
         QCOMPARE(Area()->Image(), black);
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());
+    }
+
+    // Two commands in the same pause of a render: the last one asked for decides, none is lost.
+    void lastCommandDuringRender_data() {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("rendered"); // a whole field at the end, or a cleared area
+        QTest::newRow("Clear then F5") << QStringList{"clear", "F5"} << 0 << true;
+        QTest::newRow("Clear then a click") << QStringList{"clear", "click"} << 1 << true;
+        QTest::newRow("F5 then Clear") << QStringList{"F5", "clear"} << 0 << false;
+        QTest::newRow("a click then Clear") << QStringList{"click", "clear"} << 0 << false;
+        QTest::newRow("Clear, F5, Clear") << QStringList{"clear", "F5", "clear"} << 0 << false;
+    }
+    void lastCommandDuringRender() {
+        QFETCH(QStringList, commands);
+        QFETCH(int, points);
+        QFETCH(bool, rendered);
+        PlacePoint(100, 100, "1");
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        desktop->onProcessEvents = [&] {
+            if (desktop->processEventsCalls != 50)
+                return;
+            for (const QString& command : commands) {
+                if (command == "clear")
+                    Action("mnuGravClear")->trigger();
+                else if (command == "F5")
+                    QTest::keyClick(form.get(), Qt::Key_F5);
+                else
+                    PlacePoint(500, 300, "-3");
+            }
+        };
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(form->Document().Count(), points);
+        QCOMPARE(Area()->Image(), rendered ? Expected() : Cleared());
+        QCOMPARE(desktop->processEventsCalls, rendered ? 50 + 641 : 50);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
     }
 
     void escapeDuringRenderLeavesThePointsAlone() {

@@ -118,7 +118,7 @@ void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     canvas_->Execute(list);
     // A point placed while a render runs belongs in the field it draws: that render starts over.
     if (rendering_)
-        restartRender_ = true;
+        renderRequest_ = RenderRequest::Restart;
 }
 
 void Form1::Form_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
@@ -143,17 +143,18 @@ void Form1::mnuGravClear_Click() {
     canvas_->Execute(list);
     // Finishing the render would draw the field of an empty set over the cleared area: it stops.
     if (rendering_)
-        stopRender_ = true;
+        renderRequest_ = RenderRequest::Stop;
 }
 
 void Form1::mnuGravRender_Click() {
     if (rendering_) {
         // Asked for from inside a running render (F5, Render, an Open): rather than nest a second
         // render and then finish the first over it, the running one starts over with what is now in hand.
-        restartRender_ = true;
+        renderRequest_ = RenderRequest::Restart;
         return;
     }
     rendering_ = true;
+    closing_ = false;
     RenderEnd end;
     do {
         end = RenderOnce();
@@ -165,8 +166,7 @@ void Form1::mnuGravRender_Click() {
 }
 
 Form1::RenderEnd Form1::RenderOnce() {
-    restartRender_ = false;
-    stopRender_ = false;
+    renderRequest_ = RenderRequest::None;
     const int W = canvas_->width();
     const int H = canvas_->height();
     FieldRender render(doc_.InUse(), W, H);
@@ -191,12 +191,12 @@ Form1::RenderEnd Form1::RenderOnce() {
             sinceDrawn.restart();
         }
         desktop_.ProcessEvents();
-        if (stopRender_)
+        if (closing_ || renderRequest_ == RenderRequest::Stop)
             return RenderEnd::Stop;
         if (desktop_.IsEscapeDown(this))
             return RenderEnd::Cancelled;
         // The field stands in proportion to the drawing area: a new size means a new field.
-        if (restartRender_ || canvas_->width() != W || canvas_->height() != H)
+        if (renderRequest_ == RenderRequest::Restart || canvas_->width() != W || canvas_->height() != H)
             return RenderEnd::Restart;
         float percent = static_cast<float>(x) / static_cast<float>(W) * 100.0f;
         setWindowTitle(Q("Calculating Field - " + wright::FormatFixed(percent, 2, 2) + "%"));
@@ -271,7 +271,7 @@ void Form1::mnuFileExit_Click() {
 void Form1::closeEvent(QCloseEvent* event) {
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
-        stopRender_ = true;
+        closing_ = true;
     event->accept();
 }
 

@@ -68,10 +68,12 @@ private:
     float cursorX_ = 0, cursorY_ = 0;
 
     // A render lets events run after every column. Whatever those events do, the render reads its own
-    // copy of the points, and it learns through these flags that it must start over or stop.
+    // copy of the points; what they ask of it waits here, the last command asked for replacing any
+    // before it (Clear and then F5 renders; F5 and then Clear leaves the area clear).
+    enum class RenderRequest { None, Restart, Stop };
     bool rendering_ = false;
-    bool restartRender_ = false;
-    bool stopRender_ = false;
+    RenderRequest renderRequest_ = RenderRequest::None;
+    bool closing_ = false; // a closed window ends its render, whatever was asked after
 };
 
 } // namespace field
