@@ -23,12 +23,16 @@ namespace {
 
 const char* Prompt = "Enter a Value for the strength of this gravpoint";
 
+wright::Rgb Rgb(QColor c) {
+    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+}
+
 // What a full render of the points must leave on a w x h drawing area, drawn by the long render.
-QImage ExpectedField(std::span<const GravPoint> points, int w, int h) {
+QImage ExpectedField(std::span<const GravPoint> points, int w, int h, QColor background) {
     wright::Canvas canvas;
     canvas.resize(w, h);
     wright::DrawList list;
-    list.Clear(wright::colour::Black);
+    list.Clear(Rgb(background));
     field::AddSegments(field::RenderFieldEveryPixel(points, w, h), list);
     canvas.Execute(list);
     return canvas.Image();
@@ -57,10 +61,14 @@ class FieldWindowTest : public QObject {
         desktop->QueueInput(answer);
         Click(x, y);
     }
-    QImage Expected() { return ExpectedField(form->Document().InUse(), Area()->width(), Area()->height()); }
+    // The window's own background, as the desktop's palette gives it: the drawing area has none of its own.
+    QColor Background() { return form->palette().color(QPalette::Window); }
+    QImage Expected() {
+        return ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(), Background());
+    }
     QImage Cleared() {
         QImage cleared(Area()->size(), QImage::Format_RGB32);
-        cleared.fill(Qt::black);
+        cleared.fill(Background());
         return cleared;
     }
     bool IsRed(int x, int y) { return Area()->Pixel(x, y) == qRgb(255, 0, 0); }
@@ -180,8 +188,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QCOMPARE(Area()->Image(), Expected());
         QCOMPARE(Area()->Pixel(0, 10), qRgb(255, 255, 255));
-        QCOMPARE(Area()->Pixel(0, 11), qRgb(0, 0, 0));
-        QCOMPARE(Area()->Pixel(1, 10), qRgb(0, 0, 0));
+        QCOMPARE(Area()->Pixel(0, 11), Background().rgb());
+        QCOMPARE(Area()->Pixel(1, 10), Background().rgb());
     }
 
     void resizedWindowRendersInProportion() {
@@ -203,9 +211,7 @@ private slots:
         Action("mnuGravClear")->trigger();
         QCOMPARE(form->Document().LastPoint, int16_t(-1));
         QCOMPARE(form->windowTitle(), QString("something"));
-        QImage black(Area()->size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QCOMPARE(Area()->Image(), black);
+        QCOMPARE(Area()->Image(), Cleared());
     }
 
     void saveAndOpenRoundTrip() {
@@ -320,9 +326,7 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(desktop->processEventsCalls, 50);
         QCOMPARE(form->Document().LastPoint, int16_t(-1));
-        QImage black(Area()->size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QCOMPARE(Area()->Image(), black);
+        QCOMPARE(Area()->Image(), Cleared());
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());
     }
@@ -364,6 +368,36 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
     }
 
+    // The window sets no colour of its own: a start, a clear, a render and a stopped render all leave
+    // the background that the desktop's palette gives windows.
+    void drawingAreaHasTheDesktopsWindowColour() {
+        const QPalette before = QApplication::palette();
+        QPalette desktopPalette = before;
+        desktopPalette.setColor(QPalette::Window, QColor(30, 60, 90));
+        QApplication::setPalette(desktopPalette);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRgb background = qRgb(30, 60, 90);
+        QCOMPARE(Area()->Pixel(5, 5), background);
+
+        PlacePoint(100, 100, "1");
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(Area()->Image(), Expected());
+        QCOMPARE(Area()->Pixel(5, 5), background);
+
+        desktop->onProcessEvents = [this] { desktop->escapeDown = desktop->processEventsCalls >= 20; };
+        Action("mnuGravRender")->trigger();
+        QVERIFY(IsRed(104, 100));
+        QCOMPARE(Area()->Pixel(0, 10), background);
+        desktop->onProcessEvents = nullptr;
+
+        Action("mnuGravClear")->trigger();
+        QCOMPARE(Area()->Image(), Cleared());
+        QCOMPARE(Area()->Pixel(5, 5), background);
+    }
+
     void escapeDuringRenderLeavesThePointsAlone() {
         PlacePoint(100, 100, "1");
         PlacePoint(400, 300, "1");
@@ -371,7 +405,7 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(desktop->processEventsCalls, 120);
         QVERIFY(IsRed(104, 100) && IsRed(404, 300));
-        QCOMPARE(Area()->Pixel(0, 10), qRgb(0, 0, 0)); // no half field left behind
+        QCOMPARE(Area()->Pixel(0, 10), Background().rgb()); // no half field left behind
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());
     }

@@ -34,7 +34,7 @@ QString Q(const std::string& s) {
 Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
-    canvas_ = new wright::Canvas(this);
+    canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
     canvas_->setObjectName("DrawingArea");
     canvas_->setMinimumSize(1, 1);
     setCentralWidget(canvas_);
@@ -139,7 +139,7 @@ void Form1::mnuGravFlat_Click(int index) {
 void Form1::mnuGravClear_Click() {
     doc_.LastPoint = -1;
     wright::DrawList list;
-    list.Clear(wright::colour::Black);
+    list.Clear(Background());
     canvas_->Execute(list);
     // Finishing the render would draw the field of an empty set over the cleared area: it stops.
     if (rendering_)
@@ -171,7 +171,7 @@ Form1::RenderEnd Form1::RenderOnce() {
     const int H = canvas_->height();
     FieldRender render(doc_.InUse(), W, H);
     wright::DrawList clear;
-    clear.Clear(wright::colour::Black);
+    clear.Clear(Background());
     canvas_->Execute(clear);
     // Segments reach the canvas about once a frame rather than once a column: every Execute repaints the
     // whole canvas at the next event pump, which at full screen would cost more than the field itself.
@@ -208,13 +208,18 @@ void Form1::ShowPointsAlone() {
     const float w = static_cast<float>(canvas_->width());
     const float h = static_cast<float>(canvas_->height());
     wright::DrawList list;
-    list.Clear(wright::colour::Black);
+    list.Clear(Background());
     for (const GravPoint& p : doc_.InUse()) {
         int x = wright::RoundToPixel(w * p.X);
         int y = wright::RoundToPixel(p.Y * h);
         list.Circle({x, y}, 4, wright::colour::Red);
     }
     canvas_->Execute(list);
+}
+
+wright::Rgb Form1::Background() const {
+    const QColor c = palette().color(QPalette::Window);
+    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
 }
 
 void Form1::mnuFileOpen_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // The gravity editor's window: a menu bar over the drawing area. A left click places a point, the
 // GravPoints menu picks the falloff of new points, clears the set and renders the field.
+#include "drawlist.h"
 #include "gravpoints.h"
 
 #include <QMainWindow>
@@ -57,6 +58,8 @@ private:
     // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
     void ShowPointsAlone();
     void BuildMenus();
+    // The drawing area has no colour of its own: it is cleared to the window's background.
+    wright::Rgb Background() const;
 
     wright::Desktop& desktop_;
     wright::Canvas* canvas_ = nullptr;
