@@ -192,6 +192,17 @@ private slots:
         QCOMPARE(Area()->Pixel(1, 10), Background().rgb());
     }
 
+    // Every segment is 10 pixels long: it starts on its pixel and stops before its end, as lines do.
+    void aSegmentCoversTenPixels() {
+        form->Document().Append({0.5f, 10.0f / 480.0f, 1, field::KindFlat}); // on row 10, right of (0, 10)
+        Action("mnuGravRender")->trigger();
+        for (int x = 0; x < 10; ++x)
+            QCOMPARE(Area()->Pixel(x, 10), qRgb(255, 255, 255));
+        QCOMPARE(Area()->Pixel(10, 10), Background().rgb());
+        QCOMPARE(Area()->Pixel(0, 9), Background().rgb());
+        QCOMPARE(Area()->Pixel(0, 11), Background().rgb());
+    }
+
     void resizedWindowRendersInProportion() {
         PlacePoint(160, 120, "1");
         form->resize(form->width() + 320, form->height() + 240);
