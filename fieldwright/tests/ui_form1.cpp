@@ -2,6 +2,7 @@
 // the strength box and the file dialogs answered through the scripted desktop.
 #include "canvas.h"
 #include "field.h"
+#include "fieldpicture.h"
 #include "form1.h"
 #include "scripteddesktop.h"
 
@@ -22,21 +23,6 @@ using wright::testing::ScriptedDesktop;
 namespace {
 
 const char* Prompt = "Enter a Value for the strength of this gravpoint";
-
-wright::Rgb Rgb(QColor c) {
-    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
-}
-
-// What a full render of the points must leave on a w x h drawing area, drawn by the long render.
-QImage ExpectedField(std::span<const GravPoint> points, int w, int h, QColor background) {
-    wright::Canvas canvas;
-    canvas.resize(w, h);
-    wright::DrawList list;
-    list.Clear(Rgb(background));
-    field::AddSegments(field::RenderFieldEveryPixel(points, w, h), list);
-    canvas.Execute(list);
-    return canvas.Image();
-}
 
 std::string Slurp(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -64,7 +50,8 @@ class FieldWindowTest : public QObject {
     // The window's own background, as the desktop's palette gives it: the drawing area has none of its own.
     QColor Background() { return form->palette().color(QPalette::Window); }
     QImage Expected() {
-        return ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(), Background());
+        return field::testing::ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(),
+                                             Background());
     }
     QImage Cleared() {
         QImage cleared(Area()->size(), QImage::Format_RGB32);
