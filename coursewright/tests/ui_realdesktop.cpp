@@ -22,9 +22,6 @@ using course::TrackDocument;
 using wright::testing::ModalAnswerer;
 using wright::testing::TempFolder;
 
-// File dialogs are answered with a name typed into the name field, relative to the folder the dialog
-// starts in: a whole path typed there is taken apart by the field's completion of folder names.
-
 class TrackRealDesktopTest : public QObject {
     Q_OBJECT
 
@@ -54,7 +51,6 @@ private slots:
         form = std::make_unique<FrmEditorMain>(*desktop);
     }
     void cleanup() {
-        QDir::setCurrent(QDir::tempPath());
         form.reset();
         desktop.reset();
         dir.reset();
@@ -103,13 +99,11 @@ private slots:
         }
         // The description box comes back after a cancel and an empty answer; then the file is written.
         Find<QLineEdit>("Text3")->clear();
-        // The save dialog starts wherever the platform chooses: here, the working folder.
-        QDir::setCurrent(QString::fromStdString(dir->File("Rally")));
         ModalAnswerer answerer;
         answerer.Then(ModalAnswerer::Key(Qt::Key_Escape))
             .Then(ModalAnswerer::Type(""))
             .Then(ModalAnswerer::Type("Oval"))
-            .Then(ModalAnswerer::Type("oval"));
+            .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("Rally/oval"))));
         Press("Command4");
         Check(answerer);
         QCOMPARE(answerer.seen,

@@ -46,7 +46,7 @@ void FrmEditorMain::TestStep() {
     wright::DrawList trail;
     bool done = false;
     for (long long i = 0; i < steps && !done; ++i) {
-        const bool escape = escapePressed_ || desktop_.IsEscapeDown();
+        const bool escape = escapePressed_ || desktop_.IsEscapeDown(this);
         escapePressed_ = false;
         done = pathTest_.Step(*doc_, escape, &trail);
         ++stepsRun_;
