@@ -131,6 +131,12 @@ TEST(MeshFile, BadFilesAreRefusedNamingFileAndLine) {
     EXPECT_THROW(ReadMeshFile("/nonexistent-folder/ship.2do", false), wright::FileError);
 }
 
+TEST(MeshFile, SampleShipReads) {
+    MeshRecord ship = ReadMeshFile(std::string(WRIGHT_SOURCE_DIR) + "/data/ship.2do", false);
+    EXPECT_EQ(ship.VertexCount(), 13);
+    EXPECT_EQ(ship.Y[0], -20.0f);
+}
+
 TEST(MeshFile, NamesFromPaths) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\meshes\\ship.2do", "C:\\meshes\\ship"},
