@@ -424,6 +424,21 @@ private slots:
         QCOMPARE(desktop->clipboard, std::string("0\r\n-10,8"));
     }
 
+    void farAwayVerticesAreDrawnWithoutHarm() {
+        // A file made elsewhere may hold coordinates far beyond the canvas; they are kept and drawn clipped.
+        const std::string far = tmp->File("far.2do");
+        wright::WriteFileSafely(far, " 2 \r\n-3E+38,0\r\n0,0\r\n4000000000,1E+30\r\n");
+        desktop->QueueOpen(FileChoice::Chosen(far, "far.2do"));
+        Click("Command1");
+        QCOMPARE(form->List1()->count(), 2);
+        QCOMPARE(desktop->clipboard, std::string("2\r\n-3E+38,0\r\n0,0\r\n4E+09,1E+30"));
+        QCOMPARE(Canvas(At(0), At(0)), Yellow); // the outline passes through the one vertex in sight
+        QCOMPARE(Canvas(At(-20), At(0)), Yellow);
+        Click("Command7");
+        ClickUnit(1, 1);
+        QCOMPARE(Current().X[1], -1.0f);
+    }
+
     void failedAndCancelledFilesChangeNothing() {
         ClickUnit(1, 1);
         const std::string bad = tmp->File("bad.2do");
