@@ -335,6 +335,15 @@ private slots:
         QCOMPARE(Preview(62 + 5, 62 + 5), Black);
         QCOMPARE(Canvas(At(-5), At(-5)), Blue);
 
+        // Pressed on one entry and let go on another: the mesh follows the selection.
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(1)).center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                            list->visualItemRect(list->item(1)).center());
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(form->CurrentMesh(), int16_t(1));
+        ClickEntry(0);
+
         // The keyboard moves the selection as a click does.
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);

@@ -8,7 +8,6 @@
 #include "numbers.h"
 #include "style.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,10 +88,12 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int 
     return c;
 }
 
-// The right button on the mesh list opens the menu where it was pressed and leaves the selection alone.
-class RightButtonMenu : public QObject {
+// The mesh list's mouse: the right button opens the menu where it was pressed and leaves the selection
+// alone; a left press tells which entry was selected before the list moves its selection.
+class ListMouse : public QObject {
 public:
-    explicit RightButtonMenu(std::function<void(QPoint)> open) : open_(std::move(open)) {}
+    ListMouse(std::function<void(QPoint)> openMenu, std::function<void()> leftPressed)
+        : openMenu_(std::move(openMenu)), leftPressed_(std::move(leftPressed)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -101,10 +102,12 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+                leftPressed_();
             if (mouse->button() != Qt::RightButton)
                 break;
             if (event->type() == QEvent::MouseButtonPress)
-                open_(mouse->globalPosition().toPoint());
+                openMenu_(mouse->globalPosition().toPoint());
             return true;
         }
         case QEvent::ContextMenu:
@@ -116,7 +119,8 @@ protected:
     }
 
 private:
-    std::function<void(QPoint)> open_;
+    std::function<void(QPoint)> openMenu_;
+    std::function<void()> leftPressed_;
 };
 
 } // namespace
@@ -214,11 +218,15 @@ void Frm2do::ConnectControls() {
     connect(bigPic_, &wright::Canvas::MouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { BigPic_MouseMove(x, y); });
 
-    // Every click on an entry, on its text or its box, runs the selection handler, also on the entry
-    // already selected; a selection moved with the keyboard runs it as well.
-    connect(list1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    // Every click on an entry, on its text or its box, runs the selection handler once, also on the
+    // entry already selected; so does every other move of the selection (keys, dragging).
     connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && QApplication::mouseButtons() == Qt::NoButton)
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on another entry has already run the handler as the selection moved.
+        if (list1_->row(item) == rowAtPress_)
             List1_Click();
     });
     // A click on an entry's box toggles it without selecting the entry; the box belongs to the entry,
@@ -226,7 +234,8 @@ void Frm2do::ConnectControls() {
     // program's own changes to entries are made with the list's signals blocked.
     connect(list1_, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { SelectEntry(list1_->row(item)); });
-    auto* filter = new RightButtonMenu([this](QPoint global) { mnuPop_->popup(global); });
+    auto* filter = new ListMouse([this](QPoint global) { mnuPop_->popup(global); },
+                                 [this] { rowAtPress_ = list1_->currentRow(); });
     filter->setParent(this);
     list1_->viewport()->installEventFilter(filter);
 }

@@ -107,6 +107,7 @@ private:
     std::string fileName_;
     MeshView view_;
     bool placeCentreArmed_ = false;
+    int rowAtPress_ = -1; // the list's selected entry when the left button went down on it
 };
 
 } // namespace outline
