@@ -286,13 +286,15 @@ MeshScene Frm2do::Scene() const {
 // ---- the canvas ----
 
 void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
+    // Place Center lasts until the next press on the canvas, whatever that press does.
+    const bool moveOrigin = placeCentreArmed_;
+    placeCentreArmed_ = false;
     MeshRecord* mesh = Current();
     if (!mesh)
         return;
     const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
     const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
-    if (placeCentreArmed_) {
-        placeCentreArmed_ = false;
+    if (moveOrigin) {
         mesh->MoveOrigin(cellX, cellY);
         RedrawAll();
         return;
