@@ -1,11 +1,13 @@
 #include "form1.h"
+#include "qtarguments.h"
 #include "qtdesktop.h"
 #include "style.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    wright::QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc, qtArguments.argv);
     QApplication::setApplicationName("scrapwright");
     wright::ApplyEditorStyle(app);
     wright::QtDesktop desktop;

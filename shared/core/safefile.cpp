@@ -2,12 +2,11 @@
 
 #include "fileerror.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,71 +14,198 @@ namespace wright {
 
 namespace {
 
-std::string Reason(int err) {
-    return std::strerror(err);
-}
+int (*g_fsync)(int) = ::fsync;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-    throw FileError(what + " \"" + path + "\": " + Reason(err) + ".");
+    throw FileError(what + " \"" + path + "\": " + std::strerror(err) + ".");
+}
+
+// Closes a descriptor once, whichever way the scope is left.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now and says whether the close succeeded (a close can report a failed write).
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the sibling file unless the save went through.
+class SiblingFile {
+public:
+    explicit SiblingFile(std::string path) : path_(std::move(path)) {}
+    ~SiblingFile() {
+        if (!kept_)
+            ::unlink(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+// The file a save really replaces: a symbolic link is followed to its target (links to links too),
+// so the link itself stays in place.
+std::filesystem::path RealTarget(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)))
+            return target;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            return target;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+mode_t NewDocumentMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
 
+namespace testing {
+void SetFsyncForTests(int (*fsyncFunction)(int)) {
+    g_fsync = fsyncFunction ? fsyncFunction : ::fsync;
+}
+} // namespace testing
+
 void WriteFileSafely(const std::string& path, const std::string& content) {
     namespace fs = std::filesystem;
-    fs::path target(path);
-    if (target.filename().empty())
+    if (fs::path(path).filename().empty())
         throw FileError("Cannot save \"" + path + "\": the path names no file.");
+    const fs::path target = RealTarget(fs::path(path));
     fs::path folder = target.parent_path();
-    std::string sibling(1, '.');
-    sibling.append(target.filename().string()).append(".saving-XXXXXX");
-    std::string tmpl = (folder / sibling).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        Fail("Cannot save", path, errno);
+    if (folder.empty())
+        folder = ".";
+
+    // A replaced file keeps its permission bits.
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+                            ? existing.st_mode & 07777
+                            : NewDocumentMode();
+
+    std::string tmpl = (folder / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        int err = errno;
+        throw FileError("Cannot save \"" + path + "\": no new file can be made in the folder \"" +
+                        folder.string() + "\": " + std::strerror(err) + ".");
+    }
+    Descriptor file(fd);
+    SiblingFile sibling(tmpl);
+
     const char* data = content.data();
     size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = ::write(file.Get(), data, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmpl.c_str());
-            Fail("Cannot save", path, err);
+            Fail("Cannot save", path, errno);
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    // Files the editors write are ordinary documents: readable by all, like a file made by a text editor.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        Fail("Cannot save", path, err);
-    }
-    if (std::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        Fail("Cannot save", path, err);
+    if (::fchmod(file.Get(), mode) != 0)
+        Fail("Cannot save", path, errno);
+    if (g_fsync(file.Get()) != 0)
+        Fail("Cannot save", path, errno);
+    if (!file.Close())
+        Fail("Cannot save", path, errno);
+    if (std::rename(sibling.Path().c_str(), target.c_str()) != 0)
+        Fail("Cannot save", path, errno);
+    sibling.Keep();
+
+    // The rename itself lasts only once the folder is flushed too; the file is in place by now, so a
+    // folder that cannot be flushed (some file systems refuse) costs nothing.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        g_fsync(dir);
+        ::close(dir);
     }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw FileError("Cannot open \"" + path + "\": it is a folder, not a file.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("Cannot open", path, errno ? errno : ENOENT);
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad())
-        Fail("Cannot read", path, errno ? errno : EIO);
-    return out.str();
+namespace {
+
+// Empty when the file is a regular file of at most maxBytes; else why it is no document.
+std::string WhyNotADocument(const struct stat& info, std::size_t maxBytes) {
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "it is not an ordinary file (a device, a pipe or a socket)";
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return "it is too large (" + std::to_string(info.st_size) + " bytes) to be one of these files";
+    return {};
+}
+
+} // namespace
+
+bool IsReadableDocument(const std::string& path, std::size_t maxBytes, std::string* why) {
+    struct stat info {};
+    std::string reason =
+        ::stat(path.c_str(), &info) != 0 ? std::strerror(errno) : WhyNotADocument(info, maxBytes);
+    if (why)
+        *why = reason;
+    return reason.empty();
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    // Opened without waiting, so a pipe typed into a dialog cannot hang the window; the file opened is
+    // checked, not the path, which may have changed since it was looked at.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("Cannot open", path, errno);
+    Descriptor file(fd);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0)
+        Fail("Cannot open", path, errno);
+    if (std::string why = WhyNotADocument(info, maxBytes); !why.empty())
+        throw FileError("Cannot open \"" + path + "\": " + why + ".");
+
+    // Read to the end, but never more than one byte past the limit: the file may grow meanwhile.
+    const size_t limit = maxBytes + 1;
+    std::string content(std::min<size_t>(static_cast<size_t>(info.st_size), maxBytes) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == content.size()) {
+            if (content.size() >= limit)
+                break;
+            content.resize(std::min(limit, content.size() * 2));
+        }
+        ssize_t n = ::read(file.Get(), content.data() + got, content.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot read", path, errno);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > maxBytes)
+        throw FileError("Cannot open \"" + path + "\": it is too large to be one of these files.");
+    content.resize(got);
+    return content;
 }
 
 } // namespace wright

@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "safefile.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,8 @@ namespace wright {
 
 namespace {
 
+constexpr std::size_t kMaxPictureBytes = 256u << 20;
+
 QColor Q(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
@@ -19,7 +23,7 @@ QRgb Argb(Rgb c) {
 
 QPen OnePixel(Rgb c) {
     QPen pen(Q(c));
-    pen.setWidth(0); // cosmetic: one pixel wide, both end pixels drawn
+    pen.setWidth(0); // cosmetic: one pixel wide
     pen.setCapStyle(Qt::SquareCap);
     return pen;
 }
@@ -42,9 +46,11 @@ public:
         px = invert_ ? (px ^ 0x00FFFFFFu) | 0xFF000000u : c;
     }
 
-    // Bresenham from a to b; both ends drawn unless skipFirst (a polyline's joints are drawn once).
-    // False when the line is too long to walk pixel by pixel: the caller draws it another way.
-    bool Line(QPoint a, QPoint b, QRgb c, bool skipFirst = false) {
+    // Bresenham from a towards b, leaving out b itself as the platform's line drawing does: a line
+    // from a point to itself draws nothing, and a polyline's joints are drawn once, by the segment
+    // that starts there. False when the line is too long to walk pixel by pixel: the caller draws it
+    // another way.
+    bool Line(QPoint a, QPoint b, QRgb c) {
         const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
         const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
         if (dx > kMaxWalk || dy > kMaxWalk)
@@ -52,13 +58,8 @@ public:
         const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         long long err = dx - dy;
         int x = a.x(), y = a.y();
-        bool first = true;
-        for (;;) {
-            if (!(first && skipFirst))
-                Put(x, y, c);
-            first = false;
-            if (x == b.x() && y == b.y())
-                break;
+        while (x != b.x() || y != b.y()) {
+            Put(x, y, c);
             long long e2 = 2 * err;
             if (e2 > -dy) {
                 err -= dy;
@@ -129,28 +130,26 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
                                 : QPainter::CompositionMode_SourceOver);
     };
     bool invert = false;
+    // A line too long to walk is left to the painter, with a flat cap so it too leaves out its last pixel.
+    auto line = [&](QPoint a, QPoint b, Rgb c) {
+        if (pixels.Line(a, b, Argb(c)))
+            return;
+        QPen pen = OnePixel(invert ? colour::White : c);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(a, b);
+    };
     for (const DrawOp& op : list.Ops()) {
         if (auto* o = std::get_if<ClearOp>(&op)) {
             setInvert(false);
             p.fillRect(image_.rect(), Q(o->colour));
             setInvert(invert);
         } else if (auto* o = std::get_if<LineOp>(&op)) {
-            QPoint a(o->from.x, o->from.y), b(o->to.x, o->to.y);
-            if (!pixels.Line(a, b, Argb(o->colour))) {
-                p.setPen(OnePixel(invert ? colour::White : o->colour));
-                p.drawLine(a, b);
-            }
+            line(QPoint(o->from.x, o->from.y), QPoint(o->to.x, o->to.y), o->colour);
         } else if (auto* o = std::get_if<PolylineOp>(&op)) {
             const auto& pts = o->points;
-            if (pts.size() == 1)
-                pixels.Put(pts[0].x, pts[0].y, Argb(o->colour));
-            for (size_t i = 1; i < pts.size(); ++i) {
-                QPoint a(pts[i - 1].x, pts[i - 1].y), b(pts[i].x, pts[i].y);
-                if (!pixels.Line(a, b, Argb(o->colour), i > 1)) {
-                    p.setPen(OnePixel(invert ? colour::White : o->colour));
-                    p.drawLine(a, b);
-                }
-            }
+            for (size_t i = 1; i < pts.size(); ++i)
+                line(QPoint(pts[i - 1].x, pts[i - 1].y), QPoint(pts[i].x, pts[i].y), o->colour);
         } else if (auto* o = std::get_if<PointOp>(&op)) {
             // A square dot centred on the point: an odd width spreads evenly, an even one leans up-left.
             pixels.Square(QPoint(o->at.x, o->at.y), std::clamp(o->width, 1, 64), Argb(o->colour));
@@ -160,7 +159,10 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
             p.drawEllipse(QPoint(o->centre.x, o->centre.y), o->radius, o->radius);
         } else if (auto* o = std::get_if<BackgroundOp>(&op)) {
             QImage picture;
-            if (o->path.empty() || !picture.load(QString::fromStdString(o->path))) {
+            // Only an ordinary file of a sane size is handed to the image reader: a device or a pipe
+            // chosen in a dialog would be read for ever.
+            if (o->path.empty() || !IsReadableDocument(o->path, kMaxPictureBytes) ||
+                !picture.load(QString::fromStdString(o->path))) {
                 failed.push_back(o->path);
                 continue;
             }

@@ -20,15 +20,12 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Qt reads the patterns from the parentheses of a filter's text. "*.*" means every file, also one
-// without a dot, so it becomes "*" there.
+// Qt reads the patterns from the last parentheses of a filter's text, and with the details hidden it
+// shows the text before them: the row's description is shown exactly as given ("All Files (*.*)"),
+// while the patterns Qt uses follow it. "*.*" means every file, also one without a dot, so Qt gets "*".
 QString QtFilter(const std::string& description, const std::string& pattern) {
-    QString label = Q(description);
-    int paren = label.lastIndexOf(" (");
-    if (paren >= 0)
-        label = label.left(paren);
     QString patterns = pattern == "*.*" ? QStringLiteral("*") : Q(pattern);
-    return label + " (" + patterns + ")";
+    return Q(description) + " (" + patterns + ")";
 }
 
 QString ProgramTitle() {
@@ -62,6 +59,7 @@ FileChoice QtDesktop::RunDialog(const FileDialogRequest& request, bool save) {
     // Qt's own dialog: the same on every desktop, and filters match names without regard to case.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name that does not exist is taken by the open dialog too.
     dialog.setFileMode(QFileDialog::AnyFile);

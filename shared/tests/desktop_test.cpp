@@ -1,15 +1,24 @@
 // The common file-dialog steps for every dialog of the suite, and the Canvas's pixels.
 #include "canvas.h"
 #include "filedialog.h"
+#include "modalanswerer.h"
 #include "paths.h"
+#include "qtdesktop.h"
 #include "scripteddesktop.h"
+#include "typinglimit.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QWidget>
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace wright;
+using wright::testing::ModalAnswerer;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
 
@@ -93,13 +102,16 @@ private slots:
         list.Point({20, 20}, 3, colour::Blue);
         list.Point({0, 0}, 3, colour::Green); // at the corner only the pixels inside the picture land
         list.Circle({30, 10}, 4, colour::Yellow);
+        list.Polyline({{35, 25}}, colour::White);     // through one point: nothing
+        list.Line({36, 25}, {36, 25}, colour::White); // from a point to itself: nothing
         QVERIFY(canvas.Execute(list).empty());
         QCOMPARE(canvas.Image().size(), QSize(40, 30));
         QCOMPARE(canvas.Pixel(2, 2), qRgb(255, 255, 255));
-        QCOMPARE(canvas.Pixel(12, 2), qRgb(255, 255, 255)); // both ends
-        QCOMPARE(canvas.Pixel(13, 2), qRgb(0, 0, 0));
-        QCOMPARE(canvas.Pixel(8, 10), qRgb(255, 0, 0));
-        QCOMPARE(canvas.Pixel(8, 16), qRgb(255, 0, 0));
+        QCOMPARE(canvas.Pixel(11, 2), qRgb(255, 255, 255));
+        QCOMPARE(canvas.Pixel(12, 2), qRgb(0, 0, 0));   // a line leaves out its last pixel
+        QCOMPARE(canvas.Pixel(8, 10), qRgb(255, 0, 0)); // the joint
+        QCOMPARE(canvas.Pixel(8, 15), qRgb(255, 0, 0));
+        QCOMPARE(canvas.Pixel(8, 16), qRgb(0, 0, 0)); // and so does a polyline
         for (int y = 19; y <= 21; ++y)
             for (int x = 19; x <= 21; ++x)
                 QCOMPARE(canvas.Pixel(x, y), qRgb(0, 0, 255));
@@ -109,6 +121,22 @@ private slots:
         QCOMPARE(canvas.Pixel(30 + 4, 10), qRgb(255, 255, 0));
         QCOMPARE(canvas.Pixel(30, 10 + 4), qRgb(255, 255, 0));
         QCOMPARE(canvas.Pixel(30, 10), qRgb(0, 0, 0));
+        QCOMPARE(canvas.Pixel(35, 25), qRgb(0, 0, 0));
+        QCOMPARE(canvas.Pixel(36, 25), qRgb(0, 0, 0));
+    }
+
+    // A line too long to walk pixel by pixel is drawn by the painter, and it too leaves out its end.
+    void longLinesLeaveOutTheirLastPixelToo() {
+        Canvas canvas(nullptr, Qt::black);
+        canvas.resize(10, 10);
+        DrawList list;
+        list.Clear(colour::Black);
+        list.Line({-1000000, 4}, {5, 4}, colour::White);
+        list.Line({4, 9}, {4, -1000000}, colour::White);
+        canvas.Execute(list);
+        QCOMPARE(canvas.Pixel(4, 4), qRgb(255, 255, 255));
+        QCOMPARE(canvas.Pixel(5, 4), qRgb(0, 0, 0));
+        QCOMPARE(canvas.Pixel(4, 0), qRgb(255, 255, 255));
     }
 
     void shapesFarOutsideThePictureAreClipped() {
@@ -166,6 +194,98 @@ private slots:
         QVERIFY(canvas.Execute(withPicture).empty());
         QCOMPARE(canvas.Pixel(3, 3), qRgb(10, 20, 30));
         QCOMPARE(canvas.Pixel(4, 4), qRgb(0, 0, 0)); // at its own size, from the top left
+    }
+
+    // A box's typing limit never cuts what the program puts there; typing cannot grow past it.
+    void typingLimitBindsTypingOnly() {
+        QLineEdit box;
+        LimitTyping(&box, 4);
+        box.setText("SpaceStationDebris");
+        QCOMPARE(box.text(), QString("SpaceStationDebris"));
+        QVERIFY(box.hasAcceptableInput());
+
+        box.setFocus();
+        box.end(false);
+        QTest::keyClicks(&box, "X");
+        QCOMPARE(box.text(), QString("SpaceStationDebris")); // no growth past the limit
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QString("SpaceStationDebri")); // shortening is fine
+
+        box.selectAll();
+        QTest::keyClicks(&box, "abcdef");
+        QCOMPARE(box.text(), QString("abcd"));
+        box.setText("");
+        QTest::keyClicks(&box, "ab");
+        QCOMPARE(box.text(), QString("ab"));
+    }
+
+    // The real-desktop answerer closes real boxes with real keys, and reports a box that eats them.
+    void modalAnswererAnswersRealBoxes() {
+        QWidget window;
+        QtDesktop qtDesktop;
+        Desktop& desktop = qtDesktop;
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+            .Then(ModalAnswerer::Click("No"))
+            .Then(ModalAnswerer::Type("orbit"))
+            .Then(ModalAnswerer::Key(Qt::Key_Escape));
+        QCOMPARE(desktop.ShowMessage(&window, "first\rline", MessageIcon::Information), MessageAnswer::Ok);
+        QCOMPARE(desktop.ShowMessage(&window, "sure?", MessageIcon::Question, MessageButtons::YesNo),
+                 MessageAnswer::No);
+        QCOMPARE(desktop.InputBox(&window, "Name?", "Title", "x"), std::string("orbit"));
+        QCOMPARE(desktop.InputBox(&window, "Again?", "Title", "x"), std::string());
+        QCOMPARE(answerer.seen, (QStringList{"first\nline", "sure?", "Name?", "Again?"}));
+        QCOMPARE(answerer.Problems(), QString());
+    }
+
+    void modalAnswererReportsABoxNobodyCanClose() {
+        struct EatInput : QObject {
+            bool eventFilter(QObject*, QEvent* e) override {
+                return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                       e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease;
+            }
+        } eater;
+        QWidget window;
+        QtDesktop qtDesktop;
+        Desktop& desktop = qtDesktop;
+        ModalAnswerer answerer(300);
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        qApp->installEventFilter(&eater);
+        desktop.ShowMessage(&window, "stuck", MessageIcon::Critical);
+        qApp->removeEventFilter(&eater);
+        QVERIFY(answerer.Problems().contains("nobody could close"));
+    }
+
+    // The real dialog shows each row's filter descriptions exactly as given, and "All Files (*.*)"
+    // still lists a file whose name has no dot.
+    void realDialogShowsTheRowsFilters() {
+        const fs::path folder = program / "Junk";
+        for (const char* name : {"rock.Junk", "README"})
+            std::ofstream(folder / name) << "x";
+        QWidget window;
+        QtDesktop qtDesktop;
+        QStringList shownFilters, listed;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            QVERIFY(types);
+            for (int i = 0; i < types->count(); ++i)
+                shownFilters << types->itemText(i);
+            dialog->selectNameFilter(dialog->nameFilters().last());
+            auto* view = dialog->findChild<QListView*>("listView");
+            QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+                listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(qtDesktop.ShowOpenDialog(RequestFor(dialogs::JunkLoad, &window)).cancelled);
+        QCOMPARE(shownFilters, (QStringList{"Junk (*.junk)", "All Files (*.*)"}));
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"README", "rock.Junk"}));
+        QCOMPARE(answerer.Problems(), QString());
     }
 };
 

@@ -154,3 +154,109 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename(), "keep.dat"); // no sibling left behind
 }
+
+TEST(ValueLineReader, AnUnclosedQuoteEndsAtItsLine) {
+    auto r = ReaderOf("\"unclosed\r\nnext\r\n 7 \r\n");
+    r.GetString();
+    EXPECT_EQ(r.GetString(), "next");
+    EXPECT_EQ(r.GetInteger(), 7);
+}
+
+namespace {
+int FailingFsync(int) {
+    errno = EIO;
+    return -1;
+}
+int OpenDescriptors() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST(SafeWriting, AFailingFlushFailsTheSaveAndLeavesNothingBehind) {
+    TempFolder dir;
+    const std::string path = dir.File("keep.dat");
+    WriteFileSafely(path, "former\r\n");
+    const int before = OpenDescriptors();
+    wright::testing::SetFsyncForTests(FailingFsync);
+    EXPECT_THROW(WriteFileSafely(path, "new\r\n"), FileError);
+    wright::testing::SetFsyncForTests(nullptr);
+    EXPECT_EQ(OpenDescriptors(), before); // the descriptor is closed on the failure path too
+    EXPECT_EQ(Slurp(path), "former\r\n");
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename(), "keep.dat");
+    WriteFileSafely(path, "new\r\n"); // and the next save goes through
+    EXPECT_EQ(Slurp(path), "new\r\n");
+}
+
+TEST(SafeWriting, ModesAndLinksAreKept) {
+    TempFolder dir;
+    const mode_t oldMask = ::umask(022);
+    const std::string fresh = dir.File("fresh.dat");
+    WriteFileSafely(fresh, "a");
+    struct stat info {};
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+    ::chmod(fresh.c_str(), 0600);
+    WriteFileSafely(fresh, "b");
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u); // a replaced file keeps its mode
+    ::umask(oldMask);
+
+    // Saving through a link writes the file it points to; the link stays a link.
+    fs::create_directory(dir.Path() / "real");
+    const std::string target = dir.File("real/track.dat");
+    WriteFileSafely(target, "old");
+    const std::string link = dir.File("link.dat");
+    fs::create_symlink("real/track.dat", link);
+    WriteFileSafely(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Slurp(target), "new");
+}
+
+TEST(SafeWriting, AFolderThatTakesNoNewFileIsNamed) {
+    TempFolder dir;
+    try {
+        WriteFileSafely(dir.File("missing/f.dat"), "x");
+        ADD_FAILURE();
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("folder \"" + dir.File("missing") + "\""), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(ReadingFiles, OnlyOrdinaryFilesOfASaneSizeAreRead) {
+    TempFolder dir;
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.File("big.dat");
+    std::ofstream(big) << std::string(101, 'x');
+    struct Case {
+        std::string path;
+        const char* mustSay;
+    } cases[] = {
+        {"/dev/zero", "not an ordinary file"}, // would never end
+        {fifo, "not an ordinary file"},        // would wait for a writer for ever
+        {dir.str(), "folder"},
+        {big, "too large"},
+        {dir.File("none.dat"), "No such file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadWholeFile(c.path, 100);
+            ADD_FAILURE() << c.path;
+        } catch (const FileError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.path), std::string::npos) << m;
+            EXPECT_NE(m.find(c.mustSay), std::string::npos) << m;
+        }
+    }
+    std::ofstream(big, std::ios::trunc) << std::string(100, 'x');
+    EXPECT_EQ(ReadWholeFile(big, 100).size(), 100u);
+    std::string why;
+    EXPECT_FALSE(IsReadableDocument("/dev/zero", 100, &why));
+    EXPECT_TRUE(IsReadableDocument(big, 100));
+}

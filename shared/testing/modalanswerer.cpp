@@ -1,0 +1,114 @@
+#include "modalanswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QWidget>
+#include <QtTest>
+
+namespace wright::testing {
+
+namespace {
+
+constexpr int kTickMs = 10;
+
+QWidget* FocusIn(QWidget* modal) {
+    QWidget* focus = modal->focusWidget();
+    return focus && modal->isAncestorOf(focus) ? focus : modal;
+}
+
+QString WhatItShows(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        return box->text();
+    if (auto* input = qobject_cast<QInputDialog*>(modal))
+        return input->labelText();
+    return modal->windowTitle();
+}
+
+} // namespace
+
+ModalAnswerer::Step ModalAnswerer::Key(int key) {
+    return [key](QWidget* modal) { QTest::keyClick(FocusIn(modal), Qt::Key(key)); };
+}
+
+ModalAnswerer::Step ModalAnswerer::Type(const QString& text) {
+    return [text](QWidget* modal) {
+        auto* edit = qobject_cast<QLineEdit*>(FocusIn(modal));
+        if (!edit)
+            edit = modal->findChild<QLineEdit*>();
+        if (!edit) {
+            QTest::keyClick(FocusIn(modal), Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+ModalAnswerer::Step ModalAnswerer::Click(const QString& caption) {
+    return [caption](QWidget* modal) {
+        for (auto* button : modal->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text().remove(QLatin1Char('&')) == caption) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        QTest::keyClick(FocusIn(modal), Qt::Key_Escape);
+    };
+}
+
+ModalAnswerer::ModalAnswerer(int giveUpMs) : giveUpTicks_(giveUpMs / kTickMs) {
+    timer_.setInterval(kTickMs);
+    connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);
+    timer_.start();
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+ModalAnswerer& ModalAnswerer::Then(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+QString ModalAnswerer::Problems() const {
+    QStringList all = problems_;
+    if (!steps_.empty())
+        all << QString("%1 answer(s) met no box").arg(steps_.size());
+    return all.join("; ");
+}
+
+void ModalAnswerer::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal == answered_) {
+        // Answered already and still up: give it time, then report it and close it by force.
+        if (++answeredFor_ < giveUpTicks_)
+            return;
+        problems_ << "a box nobody could close: \"" + WhatItShows(modal) + "\"";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        answered_ = nullptr;
+        return;
+    }
+    seen << WhatItShows(modal);
+    answered_ = modal;
+    answeredFor_ = 0;
+    if (steps_.empty()) {
+        problems_ << "an unexpected box: \"" + WhatItShows(modal) + "\"";
+        answeredFor_ = giveUpTicks_; // closed by force on the next tick
+        return;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step(modal);
+}
+
+} // namespace wright::testing
