@@ -82,19 +82,16 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                 doc.Nodes[1].Text = rootName;
             } else {
                 // A piece hangs below one read before it; one naming itself would make a node its own
-                // ancestor.
-                const std::string parentLine = std::to_string(nextLine + 1);
-                if (piece.Parent == n) {
-                    throw wright::FileError("Cannot load the tree: \"" + path +
-                                            "\" names itself as its parent on line " + parentLine + ".");
-                }
-                if (piece.Parent < 1 || piece.Parent > n) {
-                    throw wright::FileError("Cannot load the tree: \"" + path + "\" names piece " +
-                                            std::to_string(piece.Parent - 1) + " as its parent on line " +
-                                            parentLine +
-                                            ", which has not been read yet.\rA tree must be "
-                                            "opened at its first file, "
-                                            "the one whose name begins with \"_\".");
+                // ancestor (and a later deletion would never find the end of its subtree).
+                if (piece.Parent < 1 || piece.Parent >= n) {
+                    const std::string where = " as its parent on line " + std::to_string(nextLine + 1);
+                    throw wright::FileError(
+                        "Cannot load the tree: \"" + path + "\" names " +
+                        (piece.Parent == n ? "itself" + where + "."
+                                           : "piece " + std::to_string(piece.Parent - 1) + where +
+                                                 ", which has not been read yet.") +
+                        "\rA piece can only hang below one read before it: a tree must be opened at its "
+                        "first file, the one whose name begins with \"_\".");
                 }
                 doc.Nodes.push_back(TreeNode{name, 0, piece.Parent});
             }
