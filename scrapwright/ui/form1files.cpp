@@ -66,6 +66,7 @@ void Form1::cmdLoad_Click() {
     RootName = RootNameFromOpened(OpenedName);
     const QString nameBefore = text1_->text();
     text1_->setText(QString::fromStdString(RootName));
+    text1_->setCursorPosition(0); // a name wider than the box shows its beginning
     // The chain is read from the folder the file was chosen in.
     bool taken = LoadJunkTree(wright::FolderOf(choice->path), OpenedName);
     loading_ = false;
