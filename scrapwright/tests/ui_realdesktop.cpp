@@ -31,17 +31,6 @@ std::string PieceText(const std::string& next, int parentLine) {
            " \r\n 10 \r\n 1 \r\n 10 \r\n";
 }
 
-// Types a file name into the open dialog, which starts in the data folder, and opens it. The dialog offers
-// completions while one types: a first Return takes the completion, as it does for a user, and a second
-// one opens the file.
-ModalAnswerer::Step OpenFile(const QString& name) {
-    return [name](QWidget* dialog) {
-        ModalAnswerer::Type(name)(dialog);
-        if (dialog->isVisible())
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
-    };
-}
-
 // Every file of a folder with its bytes.
 std::map<std::string, std::string> FolderContent(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -119,7 +108,7 @@ private slots:
         Rename("Keep");
         bool enabledAtTheBox = false;
         ModalAnswerer answerer;
-        answerer.Then(OpenFile(first)).Then([&](QWidget* box) {
+        answerer.Then(ModalAnswerer::Type(first)).Then([&](QWidget* box) {
             enabledAtTheBox = form->isEnabled();
             ModalAnswerer::Key(Qt::Key_Return)(box);
         });
@@ -165,7 +154,7 @@ private slots:
                 qWarning("%s", qPrintable(answerer.Problems()));
             return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
         };
-        QCOMPARE(answer("cmdLoad", {OpenFile("_Rock.Junk")}).size(), 1);
+        QCOMPARE(answer("cmdLoad", {ModalAnswerer::Type("_Rock.Junk")}).size(), 1);
         QCOMPARE(form->Document().PieceCount, 4);
         const auto before = FolderContent(junk);
         fs::remove(junk / "Rock_01_01.Junk");
@@ -203,7 +192,7 @@ private slots:
         const auto before = FolderContent(junk);
 
         ModalAnswerer answerer;
-        answerer.Then(OpenFile("_SpaceStationDebris.Junk"));
+        answerer.Then(ModalAnswerer::Type("_SpaceStationDebris.Junk"));
         Press("cmdLoad");
         QCOMPARE(form->findChild<QLineEdit*>("Text1")->text(), QString("SpaceStationDebris"));
         QCOMPARE(form->NodeItem(4)->text(0), QString("SpaceStationDebris_02_01"));
