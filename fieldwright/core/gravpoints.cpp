@@ -4,6 +4,8 @@
 #include "numbers.h"
 #include "valueline.h"
 
+#include <algorithm>
+
 namespace field {
 
 bool GravDocument::Append(const GravPoint& point) {
@@ -12,6 +14,12 @@ bool GravDocument::Append(const GravPoint& point) {
     ++LastPoint;
     GravPoints[static_cast<size_t>(LastPoint)] = point;
     return true;
+}
+
+void GravDocument::Restore(const std::vector<GravPoint>& points) {
+    const size_t n = std::min(points.size(), GravPoints.size());
+    std::copy_n(points.begin(), n, GravPoints.begin());
+    LastPoint = static_cast<int16_t>(static_cast<int>(n) - 1);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace wright {
 class ValueLineReader;
@@ -36,6 +37,11 @@ struct GravDocument {
     std::span<const GravPoint> InUse() const { return {GravPoints.data(), static_cast<size_t>(Count())}; }
     // Appends the point; false, with nothing changed, when all 256 records are in use.
     bool Append(const GravPoint& point);
+
+    // The points in use, as the undo history keeps them (the stale records above them never matter).
+    std::vector<GravPoint> Snapshot() const { return {InUse().begin(), InUse().end()}; }
+    // Puts a snapshot's points back; a snapshot holds at most 256 points.
+    void Restore(const std::vector<GravPoint>& points);
 };
 
 // Reads a whole .grav file into a fresh document. Throws wright::FileError naming the file and the line

@@ -232,6 +232,49 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(Area()->Image(), Expected());
     }
+    // Exit with an unsaved point: the question in a real box, each answer with a real key or click.
+    void exitAsksBeforeUnsavedPointsAreLost_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save refused") << "save refused" << false;
+        QTest::newRow("discard") << "discard" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+    }
+    void exitAsksBeforeUnsavedPointsAreLost() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        std::filesystem::create_directory(folder->File("taken.grav")); // no file can take its place
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return)); // the strength box
+        ClickArea(320, 240);
+        QCOMPARE(form->Document().Count(), 3);
+        if (answer == "save")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(folder->File("kept"))));
+        else if (answer == "save refused")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(folder->File("taken"))))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (answer == "discard")
+            answerer.Then(ModalAnswerer::Click("Discard"));
+        else
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        Action("mnuFileExit")->trigger();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.at(1), QString("Save changes before closing?"));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(std::filesystem::exists(folder->File("kept.grav")), answer == "save");
+        if (closes)
+            return;
+        // The window kept open still holds the point, and Ctrl+Z in it takes the point back.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Document().Count(), 2);
+        form->close(); // back where it was opened: nothing unsaved, no question
+        QVERIFY(!form->isVisible());
+    }
 };
 
 QTEST_MAIN(FieldRealDesktopTest)

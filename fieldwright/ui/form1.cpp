@@ -31,7 +31,9 @@ QString Q(const std::string& s) {
 
 } // namespace
 
-Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
+Form1::Form1(wright::Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), desktop_(desktop),
+      history_([this] { return doc_.Snapshot(); }, [this](const auto& points) { RestorePoints(points); }) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
     canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
@@ -41,6 +43,8 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), d
     connect(canvas_, &wright::Canvas::MousePressed, this, &Form1::Form_MouseDown);
     connect(canvas_, &wright::Canvas::MouseMoved, this, &Form1::Form_MouseMove);
     BuildMenus();
+    wright::InstallUndoKeys(
+        this, [this] { Undo(); }, [this] { Redo(); });
 }
 
 Form1::~Form1() = default;
@@ -90,6 +94,7 @@ void Form1::Start() {
 void Form1::Form_Load() {
     mnuGravFlat_Click(KindFlat);
     doc_ = GravDocument{};
+    history_.Reset();
 }
 
 void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
@@ -109,10 +114,12 @@ void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     std::string answer = desktop_.InputBox(this, StrengthPrompt, "", "1");
     if (std::optional<float> value = wright::ParseSingle(answer))
         point.Strength = *value;
+    auto before = history_.Before();
     if (!doc_.Append(point)) {
         desktop_.ShowMessage(this, FullSetMessage, wright::MessageIcon::Warning);
         return;
     }
+    history_.Record("Place point", std::move(before));
     wright::DrawList list;
     list.Circle({px, py}, 4, wright::colour::Red);
     canvas_->Execute(list);
@@ -137,7 +144,9 @@ void Form1::mnuGravFlat_Click(int index) {
 }
 
 void Form1::mnuGravClear_Click() {
+    auto before = history_.Before();
     doc_.LastPoint = -1;
+    history_.Record("Clear", std::move(before));
     wright::DrawList list;
     list.Clear(Background());
     canvas_->Execute(list);
@@ -247,26 +256,53 @@ bool Form1::LoadGravFile() {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
+    // The step is taken before the render, which lets events run (and points be placed) as it draws.
+    auto before = history_.Before();
     doc_ = read;
+    history_.Record("Open", std::move(before));
+    history_.MarkSaved();
     mnuGravRender_Click();
     return true;
 }
 
 void Form1::mnuFileSave_Click() {
+    SaveGrav();
+}
+
+bool Form1::SaveGrav() {
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
         wright::RunFileDialog(desktop_, this, wright::dialogs::GravSave);
     if (!choice)
-        return;
+        return false;
     try {
         WriteGravFile(choice->path, doc_);
     } catch (const wright::FileError& e) {
         // A caption naming a file that was not written would read as success.
         setWindowTitle(captionBefore);
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return;
+        return false;
     }
     gravPath_ = choice->path;
+    history_.MarkSaved();
+    return true;
+}
+
+void Form1::Undo() {
+    history_.Undo();
+}
+
+void Form1::Redo() {
+    history_.Redo();
+}
+
+void Form1::RestorePoints(const std::vector<GravPoint>& points) {
+    doc_.Restore(points);
+    // A render under way draws the field of the points now in hand; else the points alone show.
+    if (rendering_)
+        renderRequest_ = RenderRequest::Restart;
+    else
+        ShowPointsAlone();
 }
 
 void Form1::mnuFileExit_Click() {
@@ -274,6 +310,10 @@ void Form1::mnuFileExit_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveGrav(); })) {
+        event->ignore();
+        return;
+    }
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
         closing_ = true;

@@ -3,6 +3,7 @@
 // GravPoints menu picks the falloff of new points, clears the set and renders the field.
 #include "drawlist.h"
 #include "gravpoints.h"
+#include "undohistory.h"
 
 #include <QMainWindow>
 
@@ -49,12 +50,23 @@ public:
     void mnuFileSave_Click();
     void mnuFileExit_Click();
 
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z): the points as they stood before and after a step, drawn as
+    // their red circles on a cleared area (F5 renders their field).
+    void Undo();
+    void Redo();
+    wright::UndoHistory<std::vector<GravPoint>>& History() { return history_; }
+    // Whether the points differ from those last opened or saved.
+    bool IsModified() const { return history_.IsModified(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class RenderEnd { Finished, Restart, Stop, Cancelled };
     RenderEnd RenderOnce();
+    // Saves through the save dialog; false when cancelled or refused.
+    bool SaveGrav();
+    void RestorePoints(const std::vector<GravPoint>& points);
     // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
     void ShowPointsAlone();
     void BuildMenus();
@@ -66,6 +78,7 @@ private:
     std::array<QAction*, 3> mnuGravFlat_{};
 
     GravDocument doc_;
+    wright::UndoHistory<std::vector<GravPoint>> history_;
     std::string gravPath_;
     int16_t currentKind_ = KindFlat;
     float cursorX_ = 0, cursorY_ = 0;

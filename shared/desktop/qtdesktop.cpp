@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -114,6 +115,20 @@ MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, Me
     case MessageIcon::Question:
         box.setIcon(QMessageBox::Question);
         break;
+    }
+    if (buttons == MessageButtons::SaveDiscardCancel) {
+        // Own captions rather than the platform theme's ("Close without Saving" on some desktops).
+        QPushButton* save = box.addButton("Save", QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == save)
+            return MessageAnswer::Save;
+        if (box.clickedButton() == discard)
+            return MessageAnswer::Discard;
+        return MessageAnswer::Cancel;
     }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -67,8 +67,12 @@ MessageAnswer ScriptedDesktop::ShowMessage(QWidget*, const std::string& text, Me
                                            MessageButtons buttons, const std::string& title) {
     shown.push_back({Kind::Message, text, icon, buttons, title, {}, {}});
     Answer a;
-    if (!Take(Kind::Message, text, a))
+    if (!Take(Kind::Message, text, a)) {
+        // An unexpected question gets the answer that changes least.
+        if (buttons == MessageButtons::SaveDiscardCancel)
+            return MessageAnswer::Cancel;
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
     return a.answer;
 }
 

@@ -6,6 +6,7 @@
 #include "qtdesktop.h"
 #include "scripteddesktop.h"
 #include "typinglimit.h"
+#include "undohistory.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -285,6 +286,114 @@ private slots:
         QCOMPARE(shownFilters, (QStringList{"Junk (*.junk)", "All Files (*.*)"}));
         listed.sort();
         QCOMPARE(listed, (QStringList{"README", "rock.Junk"}));
+        QCOMPARE(answerer.Problems(), QString());
+    }
+    void undoHistoryStepsAndCleanState() {
+        int doc = 0;
+        std::vector<int> shown;
+        UndoHistory<int> history([&] { return doc; },
+                                 [&](const int& v) {
+                                     doc = v;
+                                     shown.push_back(v);
+                                 });
+        auto step = [&](const char* name, int value) {
+            int before = history.Before();
+            doc = value;
+            history.Record(name, before);
+        };
+        step("Set one", 1);
+        QVERIFY(shown.empty()); // a recorded step does not restore what the command just did
+        history.MarkSaved();
+        step("Unchanged", 1); // a command that changed nothing is no step
+        QCOMPARE(history.Count(), 1);
+        QVERIFY(!history.IsModified());
+        step("Set two", 2);
+        QVERIFY(history.IsModified());
+        QCOMPARE(history.UndoText(), QString("Set two"));
+        history.Undo();
+        QCOMPARE(doc, 1);
+        QVERIFY(!history.IsModified()); // back at the saved step
+        history.Undo();
+        QCOMPARE(doc, 0);
+        QVERIFY(history.IsModified());
+        history.Undo(); // nothing left: no change
+        QCOMPARE(doc, 0);
+        history.Redo();
+        history.Redo();
+        QCOMPARE(doc, 2);
+        history.Undo();
+        step("Set three", 3); // a new step drops what could have been redone
+        QVERIFY(!history.CanRedo());
+        QCOMPARE(shown, (std::vector<int>{1, 0, 1, 2, 1}));
+        history.Reset();
+        QVERIFY(!history.CanUndo());
+        QVERIFY(!history.IsModified());
+    }
+
+    void mayCloseAnswers_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveWorks");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("closes");
+        const int save = int(MessageAnswer::Save), discard = int(MessageAnswer::Discard),
+                  cancel = int(MessageAnswer::Cancel);
+        QTest::newRow("nothing unsaved") << false << save << true << false << false << true;
+        QTest::newRow("save") << true << save << true << true << true << true;
+        QTest::newRow("save fails") << true << save << false << true << true << false;
+        QTest::newRow("discard") << true << discard << true << true << false << true;
+        QTest::newRow("cancel") << true << cancel << true << true << false << false;
+    }
+    void mayCloseAnswers() {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, saveWorks);
+        QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        QFETCH(bool, closes);
+        ScriptedDesktop desktop;
+        if (asked)
+            desktop.QueueMessage(MessageAnswer(answer));
+        bool saveRan = false;
+        QCOMPARE(MayClose(desktop, nullptr, modified,
+                          [&] {
+                              saveRan = true;
+                              return saveWorks;
+                          }),
+                 closes);
+        QCOMPARE(saveRan, saved);
+        QCOMPARE(desktop.Messages().size(), size_t(asked ? 1 : 0));
+        if (asked) {
+            QCOMPARE(desktop.shown[0].text, std::string(SaveChangesQuestion));
+            QVERIFY(desktop.shown[0].buttons == MessageButtons::SaveDiscardCancel);
+        }
+        QCOMPARE(QString::fromStdString(desktop.Problems()), QString());
+    }
+
+    void saveQuestionOnARealBox_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Return saves") << "Return" << int(MessageAnswer::Save);
+        QTest::newRow("Discard") << "Discard" << int(MessageAnswer::Discard);
+        QTest::newRow("Escape cancels") << "Escape" << int(MessageAnswer::Cancel);
+    }
+    void saveQuestionOnARealBox() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QWidget window;
+        window.show();
+        QtDesktop desktop;
+        ModalAnswerer answerer;
+        if (how == "Return")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (how == "Escape")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        else
+            answerer.Then(ModalAnswerer::Click(how));
+        QCOMPARE(int(desktop.ShowMessage(&window, SaveChangesQuestion, MessageIcon::Question,
+                                         MessageButtons::SaveDiscardCancel, "")),
+                 answer);
         QCOMPARE(answerer.Problems(), QString());
     }
 };

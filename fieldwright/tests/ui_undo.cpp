@@ -1,0 +1,174 @@
+// Undo and redo in the gravity window, the clean state it keeps against the file last opened or saved,
+// and the question before unsaved points are closed away (answered through the scripted desktop).
+#include "canvas.h"
+#include "form1.h"
+#include "scripteddesktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+using field::Form1;
+using field::GravPoint;
+using wright::FileChoice;
+using wright::MessageAnswer;
+using wright::testing::ScriptedDesktop;
+
+class FieldUndoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    QTemporaryDir dir;
+
+    wright::Canvas* Area() { return form->DrawingArea(); }
+    QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
+    void PlacePoint(int x, int y, const std::string& answer) {
+        desktop->QueueInput(answer);
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    std::vector<GravPoint> Points() { return form->Document().Snapshot(); }
+    void Keys(QKeyCombination keys) { QTest::keyClick(Area(), keys.key(), keys.keyboardModifiers()); }
+    std::string WriteGrav(const char* name, const std::string& bytes) {
+        const std::string path = dir.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+private slots:
+    void init() {
+        desktop = std::make_unique<ScriptedDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        PlacePoint(100, 100, "1");
+        PlacePoint(300, 200, "-2");
+    }
+    void cleanup() {
+        QVERIFY2(desktop->Problems().empty(), desktop->Problems().c_str());
+        form.reset();
+        desktop.reset();
+    }
+
+    void commandsUndoAndRedo_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("place point") << "place"
+                                     << "Place point";
+        QTest::newRow("clear") << "clear"
+                               << "Clear";
+        QTest::newRow("open") << "open"
+                              << "Open";
+    }
+    void commandsUndoAndRedo() {
+        QFETCH(QString, command);
+        QFETCH(QString, step);
+        const std::vector<GravPoint> before = Points();
+        const QImage imageBefore = Area()->Image();
+        const int steps = form->History().Count();
+        if (command == "place") {
+            PlacePoint(500, 400, "3");
+        } else if (command == "clear") {
+            Action("mnuGravClear")->trigger();
+        } else {
+            desktop->QueueOpen(FileChoice::Chosen(
+                WriteGrav("one.grav", " 0 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n"), "one.grav"));
+            Action("mnuFileOpen")->trigger();
+        }
+        const std::vector<GravPoint> after = Points();
+        const QImage imageAfter = Area()->Image();
+        QVERIFY(after != before);
+        QCOMPARE(form->History().Count(), steps + 1);
+        QCOMPARE(form->History().UndoText(), step);
+
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(Points(), before);
+        QCOMPARE(Area()->Image(), imageBefore);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(Points(), after);
+        if (command != "open") // an opened file's field is rendered again with F5
+            QCOMPARE(Area()->Image(), imageAfter);
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QCOMPARE(Points(), after);
+    }
+
+    void refusedAndCancelledCommandsAreNoStep() {
+        const int steps = form->History().Count();
+        desktop->QueueOpen(FileChoice::Cancel());
+        desktop->QueueMessage();
+        Action("mnuFileOpen")->trigger();
+        desktop->QueueOpen(FileChoice::Chosen(WriteGrav("bad.grav", " 300 \r\n"), "bad.grav"));
+        desktop->QueueMessage();
+        Action("mnuFileOpen")->trigger();
+        QTest::mouseClick(Area(), Qt::RightButton, {}, QPoint(50, 50));
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(form->History().Count(), steps);
+        Action("mnuGravClear")->trigger();
+        Action("mnuGravClear")->trigger(); // nothing left to clear
+        QCOMPARE(form->History().Count(), steps + 1);
+    }
+
+    void cleanAfterOpenAndSaveAndUndoBackToThem() {
+        QVERIFY(form->IsModified());
+        desktop->QueueSave(FileChoice::Chosen(dir.filePath("saved").toStdString(), "saved"));
+        Action("mnuFileSave")->trigger();
+        QVERIFY(!form->IsModified());
+        PlacePoint(10, 10, "1");
+        QVERIFY(form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(!form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(form->IsModified());
+
+        desktop->QueueOpen(FileChoice::Chosen(dir.filePath("saved.grav").toStdString(), "saved.grav"));
+        Action("mnuFileOpen")->trigger();
+        QVERIFY(!form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(form->IsModified());
+        QCOMPARE(form->Document().Count(), 1);
+    }
+
+    void closeAsksBeforeUnsavedPointsAreLost_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveWorks");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("save") << int(MessageAnswer::Save) << true << true;
+        QTest::newRow("save cancelled") << int(MessageAnswer::Save) << false << false;
+        QTest::newRow("discard") << int(MessageAnswer::Discard) << true << true;
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << true << false;
+    }
+    void closeAsksBeforeUnsavedPointsAreLost() {
+        QFETCH(int, answer);
+        QFETCH(bool, saveWorks);
+        QFETCH(bool, closes);
+        const std::string saved = dir.filePath(QTest::currentDataTag()).toStdString();
+        desktop->QueueMessage(MessageAnswer(answer));
+        if (answer == int(MessageAnswer::Save)) {
+            desktop->QueueSave(saveWorks ? FileChoice::Chosen(saved, QTest::currentDataTag())
+                                         : FileChoice::Cancel());
+            if (!saveWorks)
+                desktop->QueueMessage(); // "Save cancelled, file not saved."
+        }
+        Action("mnuFileExit")->trigger();
+        QCOMPARE(desktop->shown[2].text, std::string("Save changes before closing?"));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(QFileInfo::exists(QString::fromStdString(saved + ".grav")),
+                 answer == int(MessageAnswer::Save) && saveWorks);
+    }
+
+    void closeIsSilentWithNothingUnsaved() {
+        desktop->QueueSave(FileChoice::Chosen(dir.filePath("x").toStdString(), "x"));
+        Action("mnuFileSave")->trigger();
+        desktop->ForgetShown();
+        form->close();
+        QVERIFY(!form->isVisible());
+        QVERIFY(desktop->shown.empty());
+    }
+};
+
+QTEST_MAIN(FieldUndoTest)
+#include "ui_undo.moc"

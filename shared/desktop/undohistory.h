@@ -1,0 +1,99 @@
+#pragma once
+// One undo history for every editor: each command that changes the document records a step holding the
+// document as it stood before and after; undo and redo put a whole snapshot back. Snapshots are values
+// the window chooses (its document, with big tables behind shared pointers where that keeps them small),
+// so a restore can never leave the document half-changed.
+#include <QString>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace wright {
+
+class Desktop;
+
+template <class Snapshot> class UndoHistory {
+public:
+    using Take = std::function<Snapshot()>;
+    // Puts the document back as the snapshot holds it and shows it: lists, selection, boxes, drawing.
+    using Restore = std::function<void(const Snapshot&)>;
+
+    UndoHistory(Take take, Restore restore) : take_(std::move(take)), restore_(std::move(restore)) {}
+
+    // The document as it stands, for a command to keep before it changes anything.
+    Snapshot Before() const { return take_(); }
+
+    // Records a finished command as one step named `name`, from `before` to the document as it stands.
+    // A command that changed nothing records nothing.
+    void Record(const QString& name, Snapshot before) {
+        Snapshot after = take_();
+        if (after == before)
+            return;
+        stack_.push(new Step(*this, name, std::move(before), std::move(after)));
+    }
+
+    void Undo() {
+        if (stack_.canUndo())
+            stack_.undo();
+    }
+    void Redo() {
+        if (stack_.canRedo())
+            stack_.redo();
+    }
+    bool CanUndo() const { return stack_.canUndo(); }
+    bool CanRedo() const { return stack_.canRedo(); }
+    QString UndoText() const { return stack_.undoText(); }
+    QString RedoText() const { return stack_.redoText(); }
+    int Count() const { return stack_.count(); }
+
+    // Whether the document differs from the one last loaded or saved: the stack's clean index, so undo
+    // back to the saved step makes the document clean again.
+    bool IsModified() const { return !stack_.isClean(); }
+    // The document as it stands is the one on disk (after a save).
+    void MarkSaved() { stack_.setClean(); }
+    // Forgets every step: the document as it stands is a fresh start, with nothing to save.
+    void Reset() { stack_.clear(); }
+
+    QUndoStack& Stack() { return stack_; }
+
+private:
+    class Step : public QUndoCommand {
+    public:
+        Step(UndoHistory& history, const QString& name, Snapshot before, Snapshot after)
+            : QUndoCommand(name), history_(history), before_(std::move(before)), after_(std::move(after)) {}
+        void undo() override { history_.restore_(before_); }
+        void redo() override {
+            // Pushing a step runs redo at once; the command has already done its work by then.
+            if (first_) {
+                first_ = false;
+                return;
+            }
+            history_.restore_(after_);
+        }
+
+    private:
+        UndoHistory& history_;
+        Snapshot before_, after_;
+        bool first_ = true;
+    };
+
+    Take take_;
+    Restore restore_;
+    QUndoStack stack_;
+};
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, anywhere in `window`; a focused text box keeps these keys
+// for its own typing (it claims them before a window shortcut sees them).
+void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<void()> redo);
+
+inline constexpr const char* SaveChangesQuestion = "Save changes before closing?";
+
+// Asks whether to save unsaved work before `window` closes; true when it may close: nothing unsaved,
+// Discard, or Save and `save` succeeded. Cancel, and a save that failed or was cancelled, keep it open.
+bool MayClose(Desktop& desktop, QWidget* window, bool modified, const std::function<bool()>& save);
+
+} // namespace wright
