@@ -14,6 +14,7 @@ struct MeshRecord {
     // only ever gives it whole values, and a file's fraction is rounded away as the mesh is read.
     float LastIndex = -1;
     bool Closed = true;
+    bool operator==(const MeshRecord&) const = default;
 
     // The vertices in use: one more than LastIndex, within the 101 slots.
     int VertexCount() const;

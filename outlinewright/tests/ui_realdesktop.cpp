@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <filesystem>
+
 using namespace outline;
 using wright::testing::ModalAnswerer;
 using wright::testing::TempFolder;
@@ -162,6 +164,46 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY(answerer.seen[0].contains("101 vertices"));
         QCOMPARE(form->Meshes()[0].LastIndex, 100.0f);
+    }
+    // Closing with an unsaved mesh: the question in a real box, each answer with a real key or click.
+    void closeAsksBeforeAnUnsavedMeshIsLost_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save refused") << "save refused" << false;
+        QTest::newRow("discard") << "discard" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+    }
+    void closeAsksBeforeAnUnsavedMeshIsLost() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        std::filesystem::create_directory(tmp->File("taken.2do")); // no file can take its place
+        ClickUnit(1, 1);
+        ModalAnswerer answerer;
+        if (answer == "save")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(tmp->File("kept"))));
+        else if (answer == "save refused")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(tmp->File("taken"))))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (answer == "discard")
+            answerer.Then(ModalAnswerer::Click("Discard"));
+        else
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        form->close();
+        Done(answerer);
+        QCOMPARE(answerer.seen.at(0), QString("Save changes before closing?"));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(std::filesystem::exists(tmp->File("kept.2do")), answer == "save");
+        if (closes)
+            return;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier); // the vertex taken back
+        QCOMPARE(form->Meshes()[0].VertexCount(), 0);
+        form->close(); // nothing unsaved now: no question
+        QVERIFY(!form->isVisible());
     }
 };
 

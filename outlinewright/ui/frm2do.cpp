@@ -9,6 +9,7 @@
 #include "style.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -125,7 +127,33 @@ private:
 
 } // namespace
 
-Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+bool MeshesSnapshot::operator==(const MeshesSnapshot& other) const {
+    return std::equal(Entries.begin(), Entries.end(), other.Entries.begin(), other.Entries.end(),
+                      [](const Entry& a, const Entry& b) {
+                          return a.Id == b.Id && a.Name == b.Name && a.Checked == b.Checked &&
+                                 (a.Mesh == b.Mesh || *a.Mesh == *b.Mesh);
+                      });
+}
+
+namespace {
+
+// Whether two meshes would write the same file: the vertices in use, not the drawing type or stale slots.
+bool SameVertices(const MeshRecord& a, const MeshRecord& b) {
+    const int n = a.VertexCount();
+    if (n != b.VertexCount())
+        return false;
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        if (a.X[i] != b.X[i] || a.Y[i] != b.Y[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
+    : QWidget(parent), desktop_(desktop),
+      history_([this] { return TakeSnapshot(); }, [this](const MeshesSnapshot& s) { RestoreSnapshot(s); }) {
     setObjectName("frm2do");
     setWindowTitle(StartCaption);
     // A fixed border without a maximize button.
@@ -135,6 +163,8 @@ Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), des
     setFixedSize(785, 502);
     BuildControls();
     ConnectControls();
+    wright::InstallUndoKeys(
+        this, [this] { Undo(); }, [this] { Redo(); });
 }
 
 Frm2do::~Frm2do() = default;
@@ -232,8 +262,15 @@ void Frm2do::ConnectControls() {
     // A click on an entry's box toggles it without selecting the entry; the box belongs to the entry,
     // so the entry is selected and its handler runs, which also shows or hides the mesh at once. The
     // program's own changes to entries are made with the list's signals blocked.
-    connect(list1_, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { SelectEntry(list1_->row(item)); });
+    connect(list1_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const int row = list1_->row(item);
+        // The box has already changed: the step's start is the document with it as it was.
+        MeshesSnapshot before = history_.Before();
+        if (row >= 0 && static_cast<size_t>(row) < before.Entries.size())
+            before.Entries[static_cast<size_t>(row)].Checked = item->checkState() != Qt::Checked;
+        SelectEntry(row);
+        history_.Record(item->checkState() == Qt::Checked ? "Show mesh" : "Hide mesh", std::move(before));
+    });
     auto* filter = new ListMouse([this](QPoint global) { mnuPop_->popup(global); },
                                  [this] { rowAtPress_ = list1_->currentRow(); });
     filter->setParent(this);
@@ -242,6 +279,7 @@ void Frm2do::ConnectControls() {
 
 void Frm2do::Start() {
     Form_Load();
+    history_.Reset();
 }
 
 void Frm2do::Form_Load() {
@@ -261,7 +299,11 @@ void Frm2do::Form_Load() {
         list1_->clear();
     }
     meshes_.clear();
-    mnuNew_Click();
+    meshIds_.clear();
+    if (RefuseWhenListFull())
+        return;
+    std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
+    CreateMesh(name.empty() ? DefaultName : name);
 }
 
 MeshRecord* Frm2do::Current() {
@@ -294,9 +336,11 @@ void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
         return;
     const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
     const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
+    MeshesSnapshot before = history_.Before();
     if (moveOrigin) {
         mesh->MoveOrigin(cellX, cellY);
         RedrawAll();
+        history_.Record("Move centre", std::move(before));
         return;
     }
     if (!mesh->AddVertex(cellX, cellY)) {
@@ -304,6 +348,7 @@ void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
         return;
     }
     RedrawAll();
+    history_.Record("Add vertex", std::move(before));
 }
 
 void Frm2do::BigPic_MouseMove(double x, double y) {
@@ -317,7 +362,9 @@ void Frm2do::Check1_Click() {
 }
 
 void Frm2do::Command4_Click() {
+    MeshesSnapshot before = history_.Before();
     EmptyCurrentMesh();
+    history_.Record("Clear Lines", std::move(before));
 }
 
 void Frm2do::EmptyCurrentMesh() {
@@ -330,8 +377,10 @@ void Frm2do::Command5_Click() {
     MeshRecord* mesh = Current();
     if (!mesh)
         return;
+    MeshesSnapshot before = history_.Before();
     mesh->DeleteLastVertex();
     RedrawAll();
+    history_.Record("Delete vertex", std::move(before));
 }
 
 void Frm2do::Command7_Click() {
@@ -339,9 +388,11 @@ void Frm2do::Command7_Click() {
 }
 
 void Frm2do::opt1_Click(int) {
+    MeshesSnapshot before = history_.Before();
     if (MeshRecord* mesh = Current())
         mesh->Closed = opt1_[1]->isChecked();
     RedrawAll();
+    history_.Record("Drawing type", std::move(before));
 }
 
 // ---- the mesh list ----
@@ -383,6 +434,8 @@ bool Frm2do::CreateMesh(const std::string& name) {
         list1_->addItem(item);
     }
     meshes_.resize(static_cast<size_t>(list1_->count()));
+    meshIds_.resize(meshes_.size());
+    meshIds_.back() = nextMeshId_++;
     currentMesh_ = static_cast<int16_t>(list1_->count() - 1);
     Current()->Closed = true;
     EmptyCurrentMesh();
@@ -401,26 +454,35 @@ void Frm2do::mnuRename_Click() {
     std::string answer = desktop_.InputBox(this, RenamePrompt, "", item->text().toStdString());
     if (answer.empty())
         return;
+    MeshesSnapshot before = history_.Before();
     // The caption and the drawing stay as they are until the entry is selected again.
-    QSignalBlocker block(list1_);
-    item->setText(Q(answer));
+    {
+        QSignalBlocker block(list1_);
+        item->setText(Q(answer));
+    }
+    history_.Record("Rename", std::move(before));
 }
 
 void Frm2do::mnuNew_Click() {
     if (RefuseWhenListFull())
         return;
+    MeshesSnapshot before = history_.Before();
     std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
     if (name.empty())
         name = DefaultName;
     CreateMesh(name);
+    history_.Record("New mesh", std::move(before));
 }
 
 void Frm2do::mnuRemove_Click() {
     const int row = list1_->currentRow();
     if (row < 0)
         return;
-    if (static_cast<size_t>(row) < meshes_.size())
+    MeshesSnapshot before = history_.Before();
+    if (static_cast<size_t>(row) < meshes_.size()) {
         meshes_.erase(meshes_.begin() + row);
+        meshIds_.erase(meshIds_.begin() + row);
+    }
     {
         QSignalBlocker block(list1_);
         delete list1_->takeItem(row);
@@ -428,10 +490,11 @@ void Frm2do::mnuRemove_Click() {
     if (list1_->count() == 0) {
         // The list is never left empty: the window starts afresh and asks for a first mesh.
         Form_Load();
-        return;
+    } else {
+        // The entry that moved into the removed one's place, or the one before it when the last went.
+        SelectEntry(std::min(row, list1_->count() - 1));
     }
-    // The entry that moved into the removed one's place, or the one before it when the last went.
-    SelectEntry(std::min(row, list1_->count() - 1));
+    history_.Record("Remove mesh", std::move(before));
 }
 
 // ---- drawing ----
@@ -479,30 +542,129 @@ void Frm2do::Command1_Click() {
         return;
     }
     fileName_ = choice->path;
+    MeshesSnapshot before = history_.Before();
     if (!CreateMesh(MeshNameFromPath(fileName_)))
         return;
     meshes_[static_cast<size_t>(currentMesh_)] = read;
+    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = std::make_shared<const MeshRecord>(read);
     RedrawAll();
+    history_.Record("Load", std::move(before));
 }
 
 void Frm2do::Command2_Click() {
+    SaveCurrentMesh();
+}
+
+bool Frm2do::SaveCurrentMesh() {
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
         wright::RunFileDialog(desktop_, this, wright::dialogs::MeshSave);
     if (!choice)
-        return;
+        return false;
     const MeshRecord* mesh = Current();
     if (!mesh)
-        return;
+        return false;
     try {
         WriteMeshFile(choice->path, *mesh);
     } catch (const wright::FileError& e) {
         // A caption naming a file that was not written would read as success.
         setWindowTitle(captionBefore);
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return;
+        return false;
     }
     fileName_ = choice->path;
+    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = std::make_shared<const MeshRecord>(*mesh);
+    return true;
+}
+
+// ---- undo and unsaved work ----
+
+MeshesSnapshot Frm2do::TakeSnapshot() {
+    MeshesSnapshot snapshot;
+    snapshot.Current = currentMesh_;
+    const size_t entries = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
+    snapshot.Entries.reserve(entries);
+    const auto& last = lastSnapshot_.Entries;
+    for (size_t i = 0; i < entries; ++i) {
+        const QListWidgetItem* item = list1_->item(static_cast<int>(i));
+        MeshesSnapshot::Entry entry{nullptr, item->text().toStdString(), item->checkState() == Qt::Checked,
+                                    meshIds_[i]};
+        // An unchanged mesh is shared with the snapshot before; after a New or a Remove it sits one
+        // place further on or back.
+        for (size_t j : {i, i + 1, i - 1}) {
+            if (j < last.size() && last[j].Id == entry.Id && *last[j].Mesh == meshes_[i]) {
+                entry.Mesh = last[j].Mesh;
+                break;
+            }
+        }
+        if (!entry.Mesh)
+            entry.Mesh = std::make_shared<const MeshRecord>(meshes_[i]);
+        snapshot.Entries.push_back(std::move(entry));
+    }
+    lastSnapshot_ = snapshot;
+    return snapshot;
+}
+
+void Frm2do::RestoreSnapshot(const MeshesSnapshot& snapshot) {
+    meshes_.clear();
+    meshIds_.clear();
+    {
+        QSignalBlocker block(list1_);
+        list1_->clear();
+        for (const MeshesSnapshot::Entry& entry : snapshot.Entries) {
+            auto* item = new QListWidgetItem(Q(entry.Name));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(entry.Checked ? Qt::Checked : Qt::Unchecked);
+            list1_->addItem(item);
+            meshes_.push_back(*entry.Mesh);
+            meshIds_.push_back(entry.Id);
+        }
+    }
+    lastSnapshot_ = snapshot;
+    // A Place Center armed on the document before is not carried over to the one put back.
+    placeCentreArmed_ = false;
+    if (!snapshot.Entries.empty())
+        SelectEntry(std::clamp<int>(snapshot.Current, 0, list1_->count() - 1));
+}
+
+void Frm2do::Undo() {
+    history_.Undo();
+}
+
+void Frm2do::Redo() {
+    history_.Redo();
+}
+
+int Frm2do::FirstUnsavedRow() const {
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        auto saved = onDisk_.find(meshIds_[i]);
+        if (saved == onDisk_.end() ? meshes_[i].VertexCount() > 0 : !SameVertices(*saved->second, meshes_[i]))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Frm2do::IsModified() const {
+    return FirstUnsavedRow() >= 0;
+}
+
+void Frm2do::closeEvent(QCloseEvent* event) {
+    // Each mesh with unsaved vertices in turn, shown while the question is asked, as Save saves the
+    // current mesh alone.
+    for (int row = FirstUnsavedRow(); row >= 0; row = FirstUnsavedRow()) {
+        if (row != list1_->currentRow())
+            SelectEntry(row);
+        const wright::MessageAnswer answer =
+            desktop_.ShowMessage(this, wright::SaveChangesQuestion, wright::MessageIcon::Question,
+                                 wright::MessageButtons::SaveDiscardCancel);
+        if (answer == wright::MessageAnswer::Discard)
+            break;
+        if (answer != wright::MessageAnswer::Save || !SaveCurrentMesh()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 } // namespace outline

@@ -3,6 +3,10 @@
 // vertex data, the mesh list with its Rename / New / Remove menu, and the buttons that edit the current mesh.
 #include "meshcanvas.h"
 #include "meshrecord.h"
+#include "undohistory.h"
+
+#include <map>
+#include <memory>
 
 #include <QWidget>
 
@@ -26,6 +30,21 @@ class Desktop;
 } // namespace wright
 
 namespace outline {
+
+// The window's document as the undo history keeps it: every mesh with its list entry's name and box,
+// and which one is current. A mesh is shared between snapshots for as long as it stays unchanged.
+struct MeshesSnapshot {
+    struct Entry {
+        std::shared_ptr<const MeshRecord> Mesh;
+        std::string Name;
+        bool Checked = true;
+        int Id = 0; // the mesh's own number for its whole life, through undo and redo
+    };
+    std::vector<Entry> Entries;
+    int16_t Current = 0;
+    // Equal when the meshes, names and boxes are; which one is current is the view's, not a change.
+    bool operator==(const MeshesSnapshot& other) const;
+};
 
 class Frm2do : public QWidget {
     Q_OBJECT
@@ -65,12 +84,29 @@ public:
     void mnuNew_Click();
     void mnuRemove_Click();
 
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z).
+    void Undo();
+    void Redo();
+    wright::UndoHistory<MeshesSnapshot>& History() { return history_; }
+    // Whether a mesh holds vertices that are in no file: different from what was last loaded into it or
+    // saved from it, or never loaded or saved and not empty. Names and boxes are not kept in files.
+    bool IsModified() const;
+
     void RedrawAll();
     void DrawCanvas();
     void DrawPreview();
     void ShowVertexData();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    MeshesSnapshot TakeSnapshot();
+    void RestoreSnapshot(const MeshesSnapshot& snapshot);
+    // Saves the current mesh through the save dialog; false when cancelled or refused.
+    bool SaveCurrentMesh();
+    // The row of the first mesh with unsaved vertices, or -1.
+    int FirstUnsavedRow() const;
     void BuildControls();
     void ConnectControls();
     // Appends a mesh with the name and makes it the current, selected one; false (message shown) when
@@ -103,6 +139,12 @@ private:
     QMenu* mnuPop_ = nullptr;
 
     std::vector<MeshRecord> meshes_;
+    std::vector<int> meshIds_; // one per mesh, in step with meshes_
+    int nextMeshId_ = 1;
+    // What each mesh's file holds, by the mesh's number, for the meshes loaded or saved.
+    std::map<int, std::shared_ptr<const MeshRecord>> onDisk_;
+    MeshesSnapshot lastSnapshot_; // the meshes it holds are shared by the next snapshot where unchanged
+    wright::UndoHistory<MeshesSnapshot> history_;
     int16_t currentMesh_ = 0;
     std::string fileName_;
     MeshView view_;

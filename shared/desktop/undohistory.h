@@ -8,6 +8,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -36,11 +37,52 @@ public:
         stack_.push(new Step(*this, name, std::move(before), std::move(after)));
     }
 
+    // One command as a scope: the document is taken as it begins and the step recorded as it ends,
+    // whichever way the command returns. A command run from inside another is part of that one's step.
+    class Command {
+    public:
+        Command(UndoHistory& history, QString name) : history_(history), name_(std::move(name)) {
+            if (history_.depth_++ == 0) {
+                history_.EndEdit();
+                before_ = history_.take_();
+            }
+        }
+        ~Command() {
+            if (--history_.depth_ == 0)
+                history_.Record(name_, std::move(*before_));
+        }
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+
+    private:
+        UndoHistory& history_;
+        QString name_;
+        std::optional<Snapshot> before_;
+    };
+    [[nodiscard]] Command Begin(const QString& name) { return Command(*this, name); }
+
+    // Typing in a box changes the document at every key but is one step: call BeginEdit before each
+    // change is taken over (the first keeps the document as it was), EndEdit when the box's edit ends.
+    // Any command, undo or redo ends an open edit first.
+    void BeginEdit(const QString& name) {
+        if (!edit_ && depth_ == 0)
+            edit_ = OpenEdit{name, take_()};
+    }
+    void EndEdit() {
+        if (!edit_)
+            return;
+        OpenEdit edit = std::move(*edit_);
+        edit_.reset();
+        Record(edit.name, std::move(edit.before));
+    }
+
     void Undo() {
+        EndEdit();
         if (stack_.canUndo())
             stack_.undo();
     }
     void Redo() {
+        EndEdit();
         if (stack_.canRedo())
             stack_.redo();
     }
@@ -54,9 +96,15 @@ public:
     // back to the saved step makes the document clean again.
     bool IsModified() const { return !stack_.isClean(); }
     // The document as it stands is the one on disk (after a save).
-    void MarkSaved() { stack_.setClean(); }
+    void MarkSaved() {
+        EndEdit();
+        stack_.setClean();
+    }
     // Forgets every step: the document as it stands is a fresh start, with nothing to save.
-    void Reset() { stack_.clear(); }
+    void Reset() {
+        edit_.reset();
+        stack_.clear();
+    }
 
     QUndoStack& Stack() { return stack_; }
 
@@ -81,9 +129,16 @@ private:
         bool first_ = true;
     };
 
+    struct OpenEdit {
+        QString name;
+        Snapshot before;
+    };
+
     Take take_;
     Restore restore_;
     QUndoStack stack_;
+    int depth_ = 0;
+    std::optional<OpenEdit> edit_;
 };
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, anywhere in `window`; a focused text box keeps these keys

@@ -330,6 +330,39 @@ private slots:
         QVERIFY(!history.IsModified());
     }
 
+    void nestedCommandsAndBoxEditsAreOneStepEach() {
+        int doc = 0;
+        UndoHistory<int> history([&] { return doc; }, [&](const int& v) { doc = v; });
+        {
+            auto outer = history.Begin("Outer");
+            doc = 1;
+            {
+                auto inner = history.Begin("Inner"); // part of the outer step
+                doc = 2;
+            }
+        }
+        QCOMPARE(history.Count(), 1);
+        QCOMPARE(history.UndoText(), QString("Outer"));
+        for (int key = 3; key <= 5; ++key) { // three keys typed into a box
+            history.BeginEdit("Typing");
+            doc = key;
+        }
+        QCOMPARE(history.Count(), 1);
+        {
+            auto next = history.Begin("Next"); // ends the open edit first, as its own step
+            doc = 6;
+        }
+        QCOMPARE(history.Count(), 3);
+        history.Undo();
+        history.Undo();
+        QCOMPARE(doc, 2);
+        history.BeginEdit("Typing");
+        doc = 9;
+        history.Undo(); // the open edit becomes a step first, and that step is undone
+        QCOMPARE(doc, 2);
+        QCOMPARE(history.RedoText(), QString("Typing"));
+    }
+
     void mayCloseAnswers_data() {
         QTest::addColumn<bool>("modified");
         QTest::addColumn<int>("answer");

@@ -1,0 +1,291 @@
+// Undo and redo in the 2do window: every command one step that puts back the meshes and all the window
+// shows of them; which meshes are unsaved; the question before they are closed away (scripted desktop).
+#include "canvas.h"
+#include "frm2do.h"
+#include "safefile.h"
+#include "scripteddesktop.h"
+#include "tempfolder.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace outline;
+using wright::FileChoice;
+using wright::MessageAnswer;
+using wright::testing::ScriptedDesktop;
+using wright::testing::TempFolder;
+
+namespace {
+
+// All the window shows of its meshes.
+struct Shown {
+    std::vector<MeshRecord> meshes;
+    QStringList entries; // name and box of each entry
+    int row = -1;
+    QString caption;
+    QImage canvas, preview;
+    QString vertexData;
+    bool closedChecked = false;
+
+    bool SameBesidesCaption(const Shown& o) const {
+        return meshes == o.meshes && entries == o.entries && row == o.row && canvas == o.canvas &&
+               preview == o.preview && vertexData == o.vertexData && closedChecked == o.closedChecked;
+    }
+};
+
+} // namespace
+
+class Frm2doUndoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<Frm2do> form;
+    std::unique_ptr<TempFolder> tmp;
+
+    void Click(const char* name) {
+        QTest::mouseClick(form->findChild<QAbstractButton*>(name), Qt::LeftButton);
+    }
+    void ClickUnit(int x, int y) {
+        QTest::mouseClick(form->BigPic(), Qt::LeftButton, {}, QPoint(5 * x + 253, 5 * y + 253));
+    }
+    void Menu(const char* entry) {
+        QListWidget* list = form->List1();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualItemRect(list->currentItem()).center());
+        QMenu* menu = form->MnuPop();
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->findChild<QAction*>(entry)).center());
+    }
+    void ClickEntry(int row) {
+        QListWidget* list = form->List1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+    void Keys(QKeyCombination keys) { QTest::keyClick(form.get(), keys.key(), keys.keyboardModifiers()); }
+    Shown Now() {
+        Shown s;
+        s.meshes = form->Meshes();
+        for (int i = 0; i < form->List1()->count(); ++i) {
+            QListWidgetItem* item = form->List1()->item(i);
+            s.entries << item->text() + (item->checkState() == Qt::Checked ? " [x]" : " [ ]");
+        }
+        s.row = form->List1()->currentRow();
+        s.caption = form->windowTitle();
+        s.canvas = form->BigPic()->Image();
+        s.preview = form->LittlePic()->Image();
+        s.vertexData = form->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+        s.closedChecked = form->findChild<QRadioButton*>("opt1_1")->isChecked();
+        return s;
+    }
+    std::string MeshFile(const char* name, const std::string& bytes) {
+        const std::string path = tmp->File(name);
+        wright::WriteFileSafely(path, bytes);
+        return path;
+    }
+
+private slots:
+    void init() {
+        tmp = std::make_unique<TempFolder>("outline-undo");
+        desktop = std::make_unique<ScriptedDesktop>();
+        form = std::make_unique<Frm2do>(*desktop);
+        desktop->QueueInput("Ship");
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // Two meshes, the first current: Ship a triangle, Rock a single vertex.
+        ClickUnit(0, -10);
+        ClickUnit(8, 6);
+        ClickUnit(-8, 6);
+        desktop->QueueInput("Rock");
+        Menu("mnuNew");
+        ClickUnit(3, 3);
+        ClickEntry(0);
+    }
+    void cleanup() {
+        QVERIFY2(desktop->Problems().empty(), desktop->Problems().c_str());
+        form.reset();
+        desktop.reset();
+        tmp.reset();
+    }
+
+    void commandsUndoAndRedo_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("add vertex") << "add"
+                                    << "Add vertex";
+        QTest::newRow("place center") << "centre"
+                                      << "Move centre";
+        QTest::newRow("clear lines") << "clear"
+                                     << "Clear Lines";
+        QTest::newRow("delete vertex") << "delete"
+                                       << "Delete vertex";
+        QTest::newRow("drawing type") << "open"
+                                      << "Drawing type";
+        QTest::newRow("hide mesh") << "hide"
+                                   << "Hide mesh";
+        QTest::newRow("rename") << "rename"
+                                << "Rename";
+        QTest::newRow("new mesh") << "new"
+                                  << "New mesh";
+        QTest::newRow("remove mesh") << "remove"
+                                     << "Remove mesh";
+        QTest::newRow("load") << "load"
+                              << "Load";
+    }
+    void commandsUndoAndRedo() {
+        QFETCH(QString, command);
+        QFETCH(QString, step);
+        const Shown before = Now();
+        const int steps = form->History().Count();
+        if (command == "add") {
+            ClickUnit(2, 2);
+        } else if (command == "centre") {
+            Click("Command7");
+            ClickUnit(1, 1);
+        } else if (command == "clear") {
+            Click("Command4");
+        } else if (command == "delete") {
+            Click("Command5");
+        } else if (command == "open") {
+            Click("opt1_0");
+        } else if (command == "hide") {
+            form->List1()->item(0)->setCheckState(Qt::Unchecked); // as a click on its box does
+        } else if (command == "rename") {
+            desktop->QueueInput("Hull");
+            Menu("mnuRename");
+        } else if (command == "new") {
+            desktop->QueueInput("Sail");
+            Menu("mnuNew");
+        } else if (command == "remove") {
+            Menu("mnuRemove");
+        } else {
+            desktop->QueueOpen(FileChoice::Chosen(MeshFile("fin.2do", " 1 \r\n1,2\r\n3,4\r\n"), "fin.2do"));
+            Click("Command1");
+        }
+        const Shown after = Now();
+        QVERIFY(!after.SameBesidesCaption(before));
+        QCOMPARE(form->History().Count(), steps + 1);
+        QCOMPARE(form->History().UndoText(), step);
+
+        ClickEntry(1); // another selection is no change: undo goes back to where the change was made
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(Now().SameBesidesCaption(before));
+        QCOMPARE(Now().caption, before.caption);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(Now().SameBesidesCaption(after));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QVERIFY(Now().SameBesidesCaption(after));
+    }
+
+    void removingTheOnlyMeshIsOneStep() {
+        Menu("mnuRemove");
+        const Shown before = Now();
+        desktop->QueueInput("Fresh");
+        Menu("mnuRemove");
+        QCOMPARE(form->List1()->count(), 1);
+        QCOMPARE(form->History().UndoText(), QString("Remove mesh"));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(Now().SameBesidesCaption(before));
+    }
+
+    void refusedAndCancelledCommandsAreNoStep() {
+        const int steps = form->History().Count();
+        desktop->QueueOpen(FileChoice::Cancel());
+        desktop->QueueMessage();
+        Click("Command1");
+        desktop->QueueOpen(FileChoice::Chosen(MeshFile("bad.2do", " 5 \r\n1,1\r\n"), "bad.2do"));
+        desktop->QueueMessage();
+        Click("Command1");
+        desktop->QueueInput("");
+        Menu("mnuRename");
+        Click("Check1");   // the grid is the view's
+        Click("Command7"); // armed only
+        ClickEntry(1);
+        QCOMPARE(form->History().Count(), steps);
+        // Undo drops an armed Place Center: the next press adds a vertex.
+        Click("Command7");
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(!form->PlaceCentreArmed());
+    }
+
+    void aTextBoxKeepsItsOwnUndoKeys() {
+        auto* text = form->findChild<QPlainTextEdit*>("Text1");
+        text->setFocus();
+        const int vertices = form->Meshes()[0].VertexCount();
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Meshes()[0].VertexCount(), vertices);
+    }
+
+    void unsavedMeshesAndUndoBackToTheSavedOne() {
+        QVERIFY(form->IsModified());
+        Click("Command4"); // Ship emptied
+        ClickEntry(1);
+        desktop->QueueSave(FileChoice::Chosen(tmp->File("rock"), "rock"));
+        Click("Command2");
+        QVERIFY(!form->IsModified()); // Rock saved, Ship empty
+        ClickUnit(5, 5);
+        QVERIFY(form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(!form->IsModified());
+        Click("opt1_0"); // the drawing type is in no file
+        QVERIFY(!form->IsModified());
+        desktop->QueueOpen(FileChoice::Chosen(tmp->File("rock.2do"), "rock.2do"));
+        Click("Command1");
+        QVERIFY(!form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Keys(Qt::CTRL | Qt::Key_Y); // the loaded mesh comes back with its file
+        QVERIFY(!form->IsModified());
+    }
+
+    void closeAsksForEachUnsavedMesh_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("files");
+        const int save = int(MessageAnswer::Save), discard = int(MessageAnswer::Discard),
+                  cancel = int(MessageAnswer::Cancel);
+        QTest::newRow("save both") << QList<int>{save, save} << true << 2;
+        QTest::newRow("save one, discard the other") << QList<int>{save, discard} << true << 1;
+        QTest::newRow("save one, cancel") << QList<int>{save, cancel} << false << 1;
+        QTest::newRow("discard") << QList<int>{discard} << true << 0;
+        QTest::newRow("cancel") << QList<int>{cancel} << false << 0;
+        QTest::newRow("save refused") << QList<int>{save} << false << 0;
+    }
+    void closeAsksForEachUnsavedMesh() {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, closes);
+        QFETCH(int, files);
+        ClickEntry(1);
+        std::filesystem::create_directory(tmp->File("taken.2do"));
+        const bool refused = QTest::currentDataTag() == QString("save refused");
+        int saved = 0;
+        for (int answer : answers) {
+            desktop->QueueMessage(MessageAnswer(answer));
+            if (answer == int(MessageAnswer::Save)) {
+                const std::string name = refused ? "taken" : "mesh" + std::to_string(saved++);
+                desktop->QueueSave(FileChoice::Chosen(tmp->File(name), name));
+                if (refused)
+                    desktop->QueueMessage();
+            }
+        }
+        desktop->ForgetShown();
+        form->close();
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(desktop->shown[0].text, std::string("Save changes before closing?"));
+        // Each unsaved mesh in turn is shown as it asks: the first, then the second.
+        QCOMPARE(form->List1()->currentRow(), int(answers.size()) - 1);
+        int written = 0;
+        for (const char* name : {"mesh0.2do", "mesh1.2do"})
+            written += std::filesystem::exists(tmp->File(name)) ? 1 : 0;
+        QCOMPARE(written, files);
+    }
+};
+
+QTEST_MAIN(Frm2doUndoTest)
+#include "ui_undo.moc"
