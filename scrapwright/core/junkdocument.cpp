@@ -2,7 +2,71 @@
 
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace scrap {
+
+bool SamePiece(const JunkPiece& a, const JunkPiece& b) {
+    return a.Verts == b.Verts && a.LastIndex == b.LastIndex && a.Level == b.Level &&
+           a.Children == b.Children && a.OffsetX == b.OffsetX && a.OffsetY == b.OffsetY &&
+           a.Scale == b.Scale && a.Parent == b.Parent && a.Score == b.Score && a.Odds == b.Odds &&
+           a.HitPoints == b.HitPoints;
+}
+
+bool JunkSnapshot::operator==(const JunkSnapshot& other) const {
+    if (PieceCount != other.PieceCount || !Pieces || !other.Pieces || !Nodes || !other.Nodes)
+        return PieceCount == other.PieceCount && !Pieces == !other.Pieces && !Nodes == !other.Nodes;
+    if (Nodes != other.Nodes && *Nodes != *other.Nodes)
+        return false;
+    if (Pieces == other.Pieces)
+        return true;
+    return std::equal(Pieces->begin(), Pieces->end(), other.Pieces->begin(), other.Pieces->end(),
+                      [](const auto& a, const auto& b) { return a == b || SamePiece(*a, *b); });
+}
+
+JunkSnapshot JunkDocument::Snapshot(const JunkSnapshot& last) const {
+    JunkSnapshot snapshot;
+    snapshot.PieceCount = PieceCount;
+    snapshot.CurrentPiece = CurrentPiece;
+    snapshot.Nodes = last.Nodes && *last.Nodes == Nodes
+                         ? last.Nodes
+                         : std::make_shared<const std::vector<TreeNode>>(Nodes);
+    const auto* before = last.Pieces.get();
+    auto pieces = std::make_shared<std::vector<std::shared_ptr<const JunkPiece>>>();
+    pieces->reserve(Pieces.size());
+    bool allShared = before && before->size() == Pieces.size();
+    for (size_t i = 0; i < Pieces.size(); ++i) {
+        // A deleted chunk moves the pieces after it down: look where they stood, too.
+        std::shared_ptr<const JunkPiece> same;
+        if (before) {
+            for (size_t j : {i, i + 1, i + 2}) {
+                if (j < before->size() && SamePiece(*(*before)[j], Pieces[i])) {
+                    same = (*before)[j];
+                    break;
+                }
+            }
+        }
+        allShared = allShared && same && same == (*before)[i];
+        pieces->push_back(same ? std::move(same) : std::make_shared<const JunkPiece>(Pieces[i]));
+    }
+    if (allShared)
+        snapshot.Pieces = last.Pieces;
+    else
+        snapshot.Pieces = std::move(pieces);
+    return snapshot;
+}
+
+void JunkDocument::Restore(const JunkSnapshot& snapshot) {
+    if (!snapshot.Pieces || !snapshot.Nodes)
+        return;
+    Pieces.clear();
+    Pieces.reserve(snapshot.Pieces->size());
+    for (const auto& piece : *snapshot.Pieces)
+        Pieces.push_back(*piece);
+    Nodes = *snapshot.Nodes;
+    PieceCount = snapshot.PieceCount;
+    CurrentPiece = snapshot.CurrentPiece;
+}
 
 int JunkDocument::FindNode(const std::string& text) const {
     for (int n = 1; n <= NodeCount(); ++n)

@@ -2,6 +2,7 @@
 // The whole tree in hand: the pieces, the tree's nodes (node n belongs to piece n), the current piece.
 #include "junkpiece.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,22 @@ struct TreeNode {
     std::string Text;
     int Tag = 0;        // the node's level, 0 for the root
     int ParentNode = 0; // number of the parent node; 0 for the root
+    bool operator==(const TreeNode&) const = default;
+};
+
+// Whether two pieces hold the same stored values; where the last redraw put them is left out.
+bool SamePiece(const JunkPiece& a, const JunkPiece& b);
+
+// A whole tree as the undo history keeps it. Pieces and the node table are shared, never changed,
+// between snapshots for as long as they stay the same, so a step costs the pieces it changed.
+struct JunkSnapshot {
+    std::shared_ptr<const std::vector<std::shared_ptr<const JunkPiece>>> Pieces;
+    std::shared_ptr<const std::vector<TreeNode>> Nodes;
+    int16_t PieceCount = 0;
+    int16_t CurrentPiece = 0;
+    std::string NameBox; // the window's name box, put back with the tree; no change of its own
+    // Equal when the tree is; which piece is current is the view's choice, not a change.
+    bool operator==(const JunkSnapshot& other) const;
 };
 
 class JunkDocument {
@@ -52,6 +69,11 @@ public:
 
     // Names every node from name, sets tags and levels, and copies the root's scale into every piece.
     void RenameTree(const std::string& name);
+
+    // The tree as it stands, sharing with `last` every piece (and the node table) still the same.
+    JunkSnapshot Snapshot(const JunkSnapshot& last) const;
+    // Takes the tree back as the snapshot holds it.
+    void Restore(const JunkSnapshot& snapshot);
 
     // The largest number of pieces a tree may hold: a load stops with the over-300 message once it has
     // read a 301st file, so a tree of 301 pieces would not load back whole.

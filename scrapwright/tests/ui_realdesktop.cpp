@@ -1,6 +1,7 @@
 // The junk window on the real desktop: real file dialogs, message boxes and the save folder window,
 // answered with real keys and clicks as a designer would. A box that nobody can close (say, because
 // something eats the keys application-wide) fails these tests instead of hanging them.
+#include "canvas.h"
 #include "form1.h"
 #include "junkpiece.h"
 #include "junktree.h"
@@ -204,6 +205,51 @@ private slots:
         QCOMPARE(saving.seen.last(), QString("This Junk already exists, overwrite?"));
         QCOMPARE(FolderContent(junk), before); // no chain under a cut name beside it
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _SpaceStationDebris"));
+    }
+    // Closing over an unsaved rename: the question in a real box, each answer with a real key or click,
+    // and Save through the real save folder window.
+    void closeAsksBeforeAnUnsavedTreeIsLost_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save refused") << "save refused" << false;
+        QTest::newRow("discard") << "discard" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+    }
+    void closeAsksBeforeAnUnsavedTreeIsLost() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        ModalAnswerer loading;
+        loading.Then(ModalAnswerer::Type("_Rock.Junk"));
+        Press("cmdLoad");
+        QCOMPARE(loading.Problems(), QString());
+        QVERIFY(!form->IsModified());
+        Rename(answer == "save refused" ? "Rock:2" : "Pebble");
+        ModalAnswerer answerer;
+        if (answer == "save")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return)).Then(ModalAnswerer::Click("OK"));
+        else if (answer == "save refused")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Click("OK"))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (answer == "discard")
+            answerer.Then(ModalAnswerer::Click("Discard"));
+        else
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        form->close();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.at(0), QString("Save changes before closing?"));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(fs::exists(junk / "_Pebble.Junk"), answer == "save");
+        if (closes)
+            return;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Pic1()->setFocus();
+        QTest::keyClick(form->Pic1(), Qt::Key_Z, Qt::ControlModifier); // the rename taken back
+        QCOMPARE(RootText(), QString("Rock"));
+        form->close(); // as loaded: no question
+        QVERIFY(!form->isVisible());
     }
 };
 

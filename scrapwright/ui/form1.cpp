@@ -102,7 +102,9 @@ private:
 
 } // namespace
 
-Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+Form1::Form1(wright::Desktop& desktop, QWidget* parent)
+    : QWidget(parent), desktop_(desktop),
+      history_([this] { return TakeSnapshot(); }, [this](const JunkSnapshot& s) { RestoreSnapshot(s); }) {
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");
     // A fixed single border without a maximize button.
@@ -231,13 +233,22 @@ void Form1::ConnectControls() {
     click(cmdLoad_, &Form1::cmdLoad_Click);
     click(cmdSave_, &Form1::cmdSave_Click);
 
-    auto change = [this](QLineEdit* box, void (Form1::*handler)()) {
-        connect(box, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+    // Typing in a property box is one step, ended where the box's edit ends. The history looks at the
+    // document before each change is taken over; its first look keeps the value from before the edit.
+    auto change = [this](QLineEdit* box, void (Form1::*handler)(), const char* step) {
+        connect(box, &QLineEdit::textChanged, this, [this, handler, name = QString(step)] {
+            if (!fillingBoxes_)
+                history_.BeginEdit(name);
+            (this->*handler)();
+        });
+        connect(box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
     };
-    change(text2_, &Form1::Text2_Change);
-    change(text3_, &Form1::Text3_Change);
-    change(text4_, &Form1::Text4_Change);
-    change(text5_, &Form1::Text5_Change);
+    change(text2_, &Form1::Text2_Change, "Edit scale");
+    change(text3_, &Form1::Text3_Change, "Edit odds");
+    change(text4_, &Form1::Text4_Change, "Edit hit points");
+    change(text5_, &Form1::Text5_Change, "Edit score");
+    wright::InstallUndoKeys(
+        this, [this] { Undo(); }, [this] { Redo(); });
 
     connect(pic1_, &wright::Canvas::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
@@ -271,6 +282,7 @@ void Form1::ConnectControls() {
 
 void Form1::Start() {
     Form_Load();
+    history_.Reset();
     if (desktop_.ScreenWidth() == 640)
         showMaximized();
     else
@@ -278,10 +290,45 @@ void Form1::Start() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    history_.EndEdit();
+    if (loading_ ||
+        !wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveWithDialog(); })) {
+        event->ignore();
+        return;
+    }
     // Closing the main window ends the program, whatever other window is open.
     if (form2_)
         form2_->hide();
     event->accept();
+}
+
+JunkSnapshot Form1::TakeSnapshot() {
+    lastSnapshot_ = doc_.Snapshot(lastSnapshot_);
+    lastSnapshot_.NameBox = text1_->text().toStdString();
+    return lastSnapshot_;
+}
+
+void Form1::RestoreSnapshot(const JunkSnapshot& snapshot) {
+    doc_.Restore(snapshot);
+    lastSnapshot_ = snapshot;
+    // A move or a centre placing armed on the tree before is not carried over to the one put back.
+    PlaceCentreArmed = false;
+    MoveArmed = false;
+    MoveHasStart = false;
+    text1_->setText(Q(snapshot.NameBox));
+    text1_->setCursorPosition(0);
+    RebuildTreeView();
+    ShowCurrentPiece();
+}
+
+void Form1::Undo() {
+    if (!loading_)
+        history_.Undo();
+}
+
+void Form1::Redo() {
+    if (!loading_)
+        history_.Redo();
 }
 
 float Form1::CanvasHalfWidth() const {
@@ -408,6 +455,7 @@ void Form1::ShowCurrentPiece() {
 void Form1::mnuNewRock_Click() {
     if (loading_)
         return;
+    auto step = history_.Begin("New chunk");
     int selected = NodeNumber(treeView1_->currentItem());
     if (selected < 1)
         return;
@@ -432,6 +480,7 @@ void Form1::mnuDeleteRock_Click() {
     int n = NodeNumber(treeView1_->currentItem());
     if (n <= 1)
         return;
+    auto step = history_.Begin("Delete chunk");
     // The current piece follows its own piece, or falls to the deleted node's parent when it went
     // with the subtree; the selection follows the current piece.
     doc_.DeleteChunk(n);
@@ -444,6 +493,7 @@ void Form1::cmdRename_Click() {
 }
 
 void Form1::RenameTree() {
+    auto step = history_.Begin("Rename");
     doc_.RenameTree(text1_->text().toStdString());
     for (int n = 1; n <= doc_.NodeCount() && n < static_cast<int>(items_.size()); ++n)
         items_[n]->setText(0, Q(doc_.Nodes[n].Text));
@@ -486,6 +536,8 @@ void Form1::DrawJunkCanvas() {
 void Form1::cmdDrawNew_Click() {
     if (!doc_.HasCurrent())
         return;
+    // Also run as a piece without an outline is selected: that emptying is a step of its own.
+    auto step = history_.Begin("New outline");
     JunkPiece& piece = doc_.Current();
     piece.LastIndex = -1;
     int parent = piece.Parent >= 0 && piece.Parent < static_cast<int>(doc_.Pieces.size()) ? piece.Parent : 0;

@@ -2,6 +2,7 @@
 // The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
 #include "junkdocument.h"
 #include "properties.h"
+#include "undohistory.h"
 
 #include <QWidget>
 
@@ -95,6 +96,14 @@ public:
     void Command8_Click();  // clear all
     void Command10_Click(); // background picture
 
+    // ---- undo and unsaved work ----
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the name box keeps the keys for its own typing.
+    void Undo();
+    void Redo();
+    wright::UndoHistory<JunkSnapshot>& History() { return history_; }
+    // Whether the tree differs from the one last loaded or saved.
+    bool IsModified() const { return history_.IsModified(); }
+
     // Drawing-tool state.
     bool PlaceCentreArmed = false;
     bool MoveArmed = false;
@@ -125,9 +134,16 @@ private:
     void SetBoxQuietly(QLineEdit* box, const std::string& text);
     float CanvasHalfWidth() const;
     float CanvasHalfHeight() const;
+    JunkSnapshot TakeSnapshot();
+    void RestoreSnapshot(const JunkSnapshot& snapshot);
+    // Save's folder dialog and the save itself; false when cancelled, refused or failed.
+    bool SaveWithDialog();
+    bool LoadWithDialog();
 
     wright::Desktop& desktop_;
     JunkDocument doc_;
+    JunkSnapshot lastSnapshot_; // shares its pieces with the next snapshot where they are unchanged
+    wright::UndoHistory<JunkSnapshot> history_;
     std::string backgroundPath_;
     bool loading_ = false;
     bool fillingBoxes_ = false;

@@ -55,12 +55,23 @@ Form2* Form1::SaveFolderDialog() {
 void Form1::cmdLoad_Click() {
     if (loading_)
         return;
+    bool taken = false;
+    {
+        // The load is one step; the name box and the caption are the window's, not the tree's.
+        auto step = history_.Begin("Load");
+        taken = LoadWithDialog();
+    }
+    if (taken)
+        history_.MarkSaved();
+}
+
+bool Form1::LoadWithDialog() {
     loading_ = true;
     const QString captionBefore = windowTitle();
     auto choice = wright::RunFileDialog(desktop_, this, wright::dialogs::JunkLoad);
     if (!choice) {
         loading_ = false;
-        return;
+        return false;
     }
     OpenedName = choice->fileTitle;
     RootName = RootNameFromOpened(OpenedName);
@@ -73,13 +84,14 @@ void Form1::cmdLoad_Click() {
     if (!taken) {
         text1_->setText(nameBefore);
         setWindowTitle(captionBefore);
-        return;
+        return false;
     }
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
     doc_.CurrentPiece = 1;
     ShowCurrentPiece();
+    return true;
 }
 
 bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
@@ -131,18 +143,23 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
 }
 
 void Form1::cmdSave_Click() {
+    SaveWithDialog();
+}
+
+bool Form1::SaveWithDialog() {
     if (loading_)
-        return;
+        return false;
+    history_.EndEdit();
     Form2* dialog = SaveFolderDialog();
     dialog->exec();
     if (dialog->CancelledOps)
-        return;
+        return false;
     std::string folder = dialog->Folder().toStdString();
     if (folder.empty())
-        return;
+        return false;
     if (folder.back() != '/')
         folder += '/';
-    SaveJunkTree(folder);
+    return SaveJunkTree(folder);
 }
 
 bool Form1::SaveJunkTree(const std::string& folder) {
@@ -184,6 +201,8 @@ bool Form1::SaveJunkTree(const std::string& folder) {
     }
     SetCaption("Qurzo Junk Editor - " + rootBase);
     ShowPieceProperties();
+    // The scales and child counts the save put right are what is on disk now.
+    history_.MarkSaved();
     return true;
 }
 
