@@ -43,4 +43,46 @@ bool CheckTrackValue(std::string& text, bool integerRequired) {
     return ok;
 }
 
+bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
+    auto sameFence = [](const auto& a, const auto& b) { return a == b || *a == *b; };
+    return CheckpointCount == other.CheckpointCount && LastFence == other.LastFence &&
+           PathCount == other.PathCount && Laps == other.Laps && Rescale == other.Rescale &&
+           Description == other.Description && ScreenWrapping == other.ScreenWrapping &&
+           SecondEndPending == other.SecondEndPending && PathStage == other.PathStage &&
+           Checkpoints == other.Checkpoints && Paths == other.Paths &&
+           std::equal(Fences.begin(), Fences.end(), other.Fences.begin(), other.Fences.end(), sameFence);
+}
+
+TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last) {
+    TrackSnapshot snapshot;
+    snapshot.Checkpoints = doc.Checkpoints;
+    snapshot.CheckpointCount = doc.CheckpointCount;
+    snapshot.LastFence = doc.LastFence;
+    snapshot.Paths = doc.Paths;
+    snapshot.PathCount = doc.PathCount;
+    snapshot.Fences.reserve(doc.Fences.size());
+    for (size_t i = 0; i < doc.Fences.size(); ++i) {
+        // A deleted fence moves the ones after it down a place.
+        std::shared_ptr<const Fence> same;
+        for (size_t j : {i, i + 1}) {
+            if (j < last.Fences.size() && *last.Fences[j] == doc.Fences[i]) {
+                same = last.Fences[j];
+                break;
+            }
+        }
+        snapshot.Fences.push_back(same ? std::move(same) : std::make_shared<const Fence>(doc.Fences[i]));
+    }
+    return snapshot;
+}
+
+void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot) {
+    doc.Checkpoints = snapshot.Checkpoints;
+    doc.CheckpointCount = snapshot.CheckpointCount;
+    for (size_t i = 0; i < doc.Fences.size() && i < snapshot.Fences.size(); ++i)
+        doc.Fences[i] = *snapshot.Fences[i];
+    doc.LastFence = snapshot.LastFence;
+    doc.Paths = snapshot.Paths;
+    doc.PathCount = snapshot.PathCount;
+}
+
 } // namespace course

@@ -3,7 +3,9 @@
 // their counts, and the track's options.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace course {
 
@@ -32,6 +34,7 @@ struct FencePoint {
 struct Fence {
     int16_t LastPoint = -1; // points 0 to LastPoint are in use; -1 means none
     std::array<FencePoint, FencePointSlots> Points{};
+    bool operator==(const Fence&) const = default;
 };
 
 struct PathPoint {
@@ -39,6 +42,7 @@ struct PathPoint {
     float X2 = 0, Y2 = 0;           // the gate end placed by the first click
     float MidX = 0, MidY = 0;       // the gate's midpoint, filled by the path test only; never stored
     float CentreX = 0, CentreY = 0; // the spot the ship aims for
+    bool operator==(const PathPoint&) const = default;
 };
 
 struct TrackDocument {
@@ -57,6 +61,28 @@ struct TrackDocument {
     std::string Description = "Untitled";
     bool ScreenWrapping = false;
 };
+
+// A track as the undo history keeps it, with the half-placed checkpoint or path point and the option
+// boxes as typed. Fences are shared, never changed, between snapshots for as long as they stay the same.
+struct TrackSnapshot {
+    std::array<Checkpoint, MaxCheckpoints> Checkpoints{};
+    int16_t CheckpointCount = 0;
+    std::vector<std::shared_ptr<const Fence>> Fences;
+    int16_t LastFence = -1;
+    std::array<PathPoint, PathSlots> Paths{};
+    int16_t PathCount = 0;
+    std::string Laps, Rescale, Description;
+    bool ScreenWrapping = false;
+    bool SecondEndPending = false;
+    int16_t PathStage = 0;
+    bool operator==(const TrackSnapshot& other) const;
+};
+
+// The track as it stands, sharing with `last` every fence still the same. The option boxes are given
+// as the window shows them.
+TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last);
+// Takes the track back as the snapshot holds it (the option boxes are the window's to fill).
+void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot);
 
 // Corrects a laps (integerRequired) or rescale text into its range and tells whether it was valid:
 // not a number gives "1", above 100 gives "100", below 0.01 gives "0.01", and a laps value that rounds

@@ -80,7 +80,8 @@ void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
 } // namespace
 
 FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
-    : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()) {
+    : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()),
+      history_([this] { return TakeSnapshot(); }, [this](const TrackSnapshot& s) { RestoreSnapshot(s); }) {
     setObjectName("FrmEditorMain");
     setWindowTitle("Qurzo Rally Track Editor");
     // A fixed border without a maximize button.
@@ -184,6 +185,73 @@ void FrmEditorMain::ConnectControls() {
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     connect(&testTimer_, &QTimer::timeout, this, [this] { TestStep(); });
+
+    // The option boxes are part of the track as typed: each box's edit is one step.
+    // The box already shows the key when it says so: the text from before is the last snapshot's.
+    struct Box {
+        QLineEdit* box;
+        const char* name;
+        std::string TrackSnapshot::*text;
+    };
+    const Box boxes[] = {{text1_, "Edit laps", &TrackSnapshot::Laps},
+                         {text2_, "Edit rescale", &TrackSnapshot::Rescale},
+                         {text3_, "Edit description", &TrackSnapshot::Description}};
+    for (const Box& b : boxes) {
+        connect(b.box, &QLineEdit::textEdited, this, [this, name = QString(b.name), text = b.text] {
+            if (history_.EditOpen())
+                return;
+            const std::string textBefore = lastSnapshot_.*text;
+            TrackSnapshot before = history_.Before();
+            before.*text = textBefore;
+            history_.BeginEdit(name, std::move(before));
+        });
+        connect(b.box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
+    }
+    connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
+        TrackSnapshot before = history_.Before();
+        before.ScreenWrapping = !on; // the box has already changed
+        history_.Record("Screen wrapping", std::move(before));
+    });
+    wright::InstallUndoKeys(
+        this, [this] { Undo(); }, [this] { Redo(); });
+}
+
+TrackSnapshot FrmEditorMain::TakeSnapshot() {
+    lastSnapshot_ = SnapshotTrack(*doc_, lastSnapshot_);
+    lastSnapshot_.Laps = text1_->text().toStdString();
+    lastSnapshot_.Rescale = text2_->text().toStdString();
+    lastSnapshot_.Description = text3_->text().toStdString();
+    lastSnapshot_.ScreenWrapping = check1_->isChecked();
+    lastSnapshot_.SecondEndPending = state_.SecondEndPending;
+    lastSnapshot_.PathStage = state_.PathStage;
+    return lastSnapshot_;
+}
+
+void FrmEditorMain::RestoreSnapshot(const TrackSnapshot& snapshot) {
+    RestoreTrack(*doc_, snapshot);
+    lastSnapshot_ = snapshot;
+    state_.SecondEndPending = snapshot.SecondEndPending;
+    state_.PathStage = snapshot.PathStage;
+    // A Set Center armed on the track before is not carried over to the one put back.
+    state_.SetCentreArmed = false;
+    text1_->setText(QString::fromStdString(snapshot.Laps));
+    text2_->setText(QString::fromStdString(snapshot.Rescale));
+    text3_->setText(QString::fromStdString(snapshot.Description));
+    check1_->setChecked(snapshot.ScreenWrapping);
+    // The fence controls show while there are fences, as Add New Fence and Delete Fence leave them.
+    opt1_[1]->setVisible(doc_->LastFence >= 0);
+    command2_->setVisible(doc_->LastFence >= 0);
+    RedrawAll();
+}
+
+void FrmEditorMain::Undo() {
+    if (!testing_)
+        history_.Undo();
+}
+
+void FrmEditorMain::Redo() {
+    if (!testing_)
+        history_.Redo();
 }
 
 // ---- drawing ----
@@ -304,6 +372,11 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
         py = SnapToGrid(py);
     }
     std::string refused;
+    auto step = history_.Begin(button != Qt::LeftButton                         ? "Close fence"
+                               : state_.Mode == AddCheckpoints                  ? "Place checkpoint"
+                               : state_.Mode == AddFencePoints                  ? "Add fence point"
+                               : state_.SetCentreArmed && state_.PathStage == 2 ? "Move centre"
+                                                                                : "Place path point");
     if (button != Qt::LeftButton) {
         // Any other button closes the selected fence.
         if (state_.Mode == AddFencePoints) {
@@ -348,6 +421,7 @@ void FrmEditorMain::SelectOption(int index) {
 }
 
 void FrmEditorMain::Command1_Click() {
+    auto step = history_.Begin("Add fence");
     std::string refused = AddNewFence(*doc_);
     if (!refused.empty()) {
         Refuse(refused);
@@ -360,6 +434,7 @@ void FrmEditorMain::Command1_Click() {
 }
 
 void FrmEditorMain::Command2_Click() {
+    auto step = history_.Begin("Delete fence");
     DeleteFence(*doc_, list2_->currentRow());
     if (doc_->LastFence < 0) {
         // The chosen option stays as it was, hidden or not.
@@ -396,6 +471,8 @@ bool FrmEditorMain::Form_KeyDown(int key) {
         return false;
     if (ShortcutsOff())
         return false;
+    // Backspace takes back the last placement, itself a step that Ctrl+Z takes back in turn.
+    auto step = history_.Begin("Take back");
     if (key == Qt::Key_Backspace) {
         switch (state_.Mode) {
         case AddCheckpoints:

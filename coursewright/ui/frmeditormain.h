@@ -4,6 +4,7 @@
 #include "pathtest.h"
 #include "track.h"
 #include "trackediting.h"
+#include "undohistory.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -77,6 +78,14 @@ public:
     void FillFenceList();
     void FillPathList();
 
+    // ---- undo and unsaved work ----
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the text boxes keep the keys for their own typing.
+    void Undo();
+    void Redo();
+    wright::UndoHistory<TrackSnapshot>& History() { return history_; }
+    // Whether the track differs from the one last loaded or saved.
+    bool IsModified() const { return history_.IsModified(); }
+
     // ---- the AI path test ----
     void Command11_Click();
 
@@ -86,6 +95,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TrackSnapshot TakeSnapshot();
+    void RestoreSnapshot(const TrackSnapshot& snapshot);
+    // Save's checks, dialog and writing; false when refused, cancelled or failed.
+    bool SaveTrack();
     void BuildControls();
     void ConnectControls();
     // Reads the file into the document, or shows why not and leaves everything as it was.
@@ -103,6 +116,8 @@ private:
     wright::Desktop& desktop_;
     std::unique_ptr<TrackDocument> doc_;
     EditState state_;
+    TrackSnapshot lastSnapshot_; // shares its fences with the next snapshot where they are unchanged
+    wright::UndoHistory<TrackSnapshot> history_;
     std::string filePath_;
     bool redrawing_ = false;
     // Where the cursor dot is drawn, if it is.

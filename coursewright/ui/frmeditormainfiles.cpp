@@ -32,6 +32,9 @@ const char* CaptionPrefix = "Qurzo Track Editor - ";
 
 void FrmEditorMain::Start(const std::string& commandLine) {
     Form_Load(commandLine);
+    // What start-up opened is what is on disk.
+    history_.Reset();
+    TakeSnapshot();
 }
 
 void FrmEditorMain::Form_Load(const std::string& commandLine) {
@@ -60,6 +63,7 @@ void FrmEditorMain::SetLabel1(const std::string& text) {
 }
 
 void FrmEditorMain::Command7_Click() {
+    auto step = history_.Begin("New");
     doc_->LastFence = -1;
     doc_->CheckpointCount = 0;
     doc_->PathCount = 0;
@@ -76,7 +80,13 @@ void FrmEditorMain::Command3_Click() {
         SetLabel1("Untitled.Track");
         return;
     }
-    LoadTrackFile(choice->path, choice->fileTitle, captionBefore);
+    bool loaded = false;
+    {
+        auto step = history_.Begin("Load");
+        loaded = LoadTrackFile(choice->path, choice->fileTitle, captionBefore);
+    }
+    if (loaded)
+        history_.MarkSaved();
 }
 
 bool FrmEditorMain::LoadTrackFile(const std::string& path, const std::string& fileTitle,
@@ -106,60 +116,80 @@ bool FrmEditorMain::LoadTrackFile(const std::string& path, const std::string& fi
 }
 
 void FrmEditorMain::Command4_Click() {
-    std::string laps = Text(text1_);
-    if (!CheckTrackValue(laps, true)) {
-        text1_->setText(Q(laps));
-        if (desktop_.ShowMessage(
-                this, "Number of laps was not valid, it was changed to " + laps + "\rContinue Saving?",
-                wright::MessageIcon::None, wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
-            return;
-    }
-    std::string rescale = Text(text2_);
-    if (!CheckTrackValue(rescale, false)) {
-        text2_->setText(Q(rescale));
-        if (desktop_.ShowMessage(
-                this, "Rescale value was not valid, it was changed to " + rescale + "\rContinue Saving?",
-                wright::MessageIcon::None, wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
-            return;
-    }
-    if (text3_->text().isEmpty()) {
-        std::string answer;
-        while (answer.empty())
-            answer = desktop_.InputBox(this, "Enter a description for this track", doc_->Description, "");
-        text3_->setText(Q(answer));
-    }
-    doc_->Description = Text(text3_);
+    SaveTrack();
+}
 
-    // Asked before the file is chosen: a description the file cannot carry is not written at all.
-    std::string why;
-    if (!wright::ValueLineWriter::CanCarry(doc_->Description, &why)) {
-        desktop_.ShowMessage(this,
-                             "The description \"" + doc_->Description + "\" cannot be saved, as " + why +
-                                 ". Change it in the description box and save again.",
-                             wright::MessageIcon::Warning);
-        return;
-    }
+bool FrmEditorMain::SaveTrack() {
+    bool saved = false;
+    {
+        // Save corrects the laps and rescale boxes and may ask for a description: that is a step too.
+        auto step = history_.Begin("Save");
+        saved = [&] {
+            std::string laps = Text(text1_);
+            if (!CheckTrackValue(laps, true)) {
+                text1_->setText(Q(laps));
+                if (desktop_.ShowMessage(this,
+                                         "Number of laps was not valid, it was changed to " + laps +
+                                             "\rContinue Saving?",
+                                         wright::MessageIcon::None,
+                                         wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
+                    return false;
+            }
+            std::string rescale = Text(text2_);
+            if (!CheckTrackValue(rescale, false)) {
+                text2_->setText(Q(rescale));
+                if (desktop_.ShowMessage(this,
+                                         "Rescale value was not valid, it was changed to " + rescale +
+                                             "\rContinue Saving?",
+                                         wright::MessageIcon::None,
+                                         wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
+                    return false;
+            }
+            if (text3_->text().isEmpty()) {
+                std::string answer;
+                while (answer.empty())
+                    answer =
+                        desktop_.InputBox(this, "Enter a description for this track", doc_->Description, "");
+                text3_->setText(Q(answer));
+            }
+            doc_->Description = Text(text3_);
 
-    const QString captionBefore = windowTitle();
-    const QString labelBefore = label1_->text();
-    std::optional<wright::FileChoice> choice =
-        wright::RunFileDialog(desktop_, this, wright::dialogs::TrackSave);
-    if (!choice)
-        return;
-    SetLabel1(choice->fileTitle);
-    doc_->Laps = Text(text1_);
-    doc_->Rescale = Text(text2_);
-    doc_->ScreenWrapping = check1_->isChecked();
-    try {
-        WriteTrackFile(choice->path, *doc_);
-    } catch (const wright::FileError& e) {
-        // Captions naming a file that was not written would read as success.
-        setWindowTitle(captionBefore);
-        SetLabel1(labelBefore.toStdString());
-        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return;
+            // Asked before the file is chosen: a description the file cannot carry is not written at all.
+            std::string why;
+            if (!wright::ValueLineWriter::CanCarry(doc_->Description, &why)) {
+                desktop_.ShowMessage(this,
+                                     "The description \"" + doc_->Description + "\" cannot be saved, as " +
+                                         why + ". Change it in the description box and save again.",
+                                     wright::MessageIcon::Warning);
+                return false;
+            }
+
+            const QString captionBefore = windowTitle();
+            const QString labelBefore = label1_->text();
+            std::optional<wright::FileChoice> choice =
+                wright::RunFileDialog(desktop_, this, wright::dialogs::TrackSave);
+            if (!choice)
+                return false;
+            SetLabel1(choice->fileTitle);
+            doc_->Laps = Text(text1_);
+            doc_->Rescale = Text(text2_);
+            doc_->ScreenWrapping = check1_->isChecked();
+            try {
+                WriteTrackFile(choice->path, *doc_);
+            } catch (const wright::FileError& e) {
+                // Captions naming a file that was not written would read as success.
+                setWindowTitle(captionBefore);
+                SetLabel1(labelBefore.toStdString());
+                desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+                return false;
+            }
+            filePath_ = choice->path;
+            return true;
+        }();
     }
-    filePath_ = choice->path;
+    if (saved)
+        history_.MarkSaved();
+    return saved;
 }
 
 } // namespace course

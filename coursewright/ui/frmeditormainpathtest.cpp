@@ -69,6 +69,11 @@ void FrmEditorMain::EndTest(bool showDone) {
 }
 
 void FrmEditorMain::closeEvent(QCloseEvent* event) {
+    history_.EndEdit();
+    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); })) {
+        event->ignore();
+        return;
+    }
     // A run under way ends with the window, without its message.
     if (testing_)
         EndTest(false);

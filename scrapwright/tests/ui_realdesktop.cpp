@@ -219,10 +219,12 @@ private slots:
     void closeAsksBeforeAnUnsavedTreeIsLost() {
         QFETCH(QString, answer);
         QFETCH(bool, closes);
-        ModalAnswerer loading;
-        loading.Then(ModalAnswerer::Type("_Rock.Junk"));
-        Press("cmdLoad");
-        QCOMPARE(loading.Problems(), QString());
+        {
+            ModalAnswerer loading; // gone before the question comes, or it would take that box too
+            loading.Then(ModalAnswerer::Type("_Rock.Junk"));
+            Press("cmdLoad");
+            QCOMPARE(loading.Problems(), QString());
+        }
         QVERIFY(!form->IsModified());
         Rename(answer == "save refused" ? "Rock:2" : "Pebble");
         ModalAnswerer answerer;

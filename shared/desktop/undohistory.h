@@ -65,9 +65,16 @@ public:
     // change is taken over (the first keeps the document as it was), EndEdit when the box's edit ends.
     // Any command, undo or redo ends an open edit first.
     void BeginEdit(const QString& name) {
-        if (!edit_ && depth_ == 0)
-            edit_ = OpenEdit{name, take_()};
+        if (!EditOpen())
+            BeginEdit(name, take_());
     }
+    // The same for a document that reads the box itself, which already shows the change: the window
+    // gives the document as it was.
+    void BeginEdit(const QString& name, Snapshot before) {
+        if (!edit_ && depth_ == 0 && !restoring_)
+            edit_ = OpenEdit{name, std::move(before)};
+    }
+    bool EditOpen() const { return edit_.has_value(); }
     void EndEdit() {
         if (!edit_)
             return;
@@ -113,14 +120,14 @@ private:
     public:
         Step(UndoHistory& history, const QString& name, Snapshot before, Snapshot after)
             : QUndoCommand(name), history_(history), before_(std::move(before)), after_(std::move(after)) {}
-        void undo() override { history_.restore_(before_); }
+        void undo() override { history_.Put(before_); }
         void redo() override {
             // Pushing a step runs redo at once; the command has already done its work by then.
             if (first_) {
                 first_ = false;
                 return;
             }
-            history_.restore_(after_);
+            history_.Put(after_);
         }
 
     private:
@@ -128,6 +135,15 @@ private:
         Snapshot before_, after_;
         bool first_ = true;
     };
+
+    // What the window does to show a snapshot (fill its boxes, say) is no edit or command of its own.
+    void Put(const Snapshot& snapshot) {
+        restoring_ = true;
+        ++depth_;
+        restore_(snapshot);
+        --depth_;
+        restoring_ = false;
+    }
 
     struct OpenEdit {
         QString name;
@@ -138,6 +154,7 @@ private:
     Restore restore_;
     QUndoStack stack_;
     int depth_ = 0;
+    bool restoring_ = false;
     std::optional<OpenEdit> edit_;
 };
 
