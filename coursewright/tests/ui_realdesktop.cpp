@@ -156,6 +156,50 @@ private slots:
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         Check(answerer);
     }
+    // Closing over an unsaved checkpoint: the question in a real box, each answer with a real key or
+    // click, and Save through the real save dialog.
+    void closeAsksBeforeAnUnsavedTrackIsLost_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("save") << "save" << true;
+        QTest::newRow("save refused") << "save refused" << false;
+        QTest::newRow("discard") << "discard" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+    }
+    void closeAsksBeforeAnUnsavedTrackIsLost() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        std::filesystem::create_directory(dir->File("taken.Track")); // no file can take its place
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(100, 100));
+        ModalAnswerer answerer;
+        if (answer == "save")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("kept"))));
+        else if (answer == "save refused")
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("taken"))))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (answer == "discard")
+            answerer.Then(ModalAnswerer::Click("Discard"));
+        else
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        form->close();
+        Check(answerer);
+        QCOMPARE(answerer.seen.at(0), QString("Save changes before closing?"));
+        QCOMPARE(form->isVisible(), !closes);
+        QCOMPARE(std::filesystem::exists(dir->File("kept.Track")), answer == "save");
+        if (closes)
+            return;
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Pic1()->setFocus();
+        QTest::keyClick(form->Pic1(), Qt::Key_Z, Qt::ControlModifier); // the checkpoint end taken back
+        QVERIFY(!form->State().SecondEndPending);
+        form->close(); // nothing unsaved now: no question
+        QVERIFY(!form->isVisible());
+    }
 };
 
 QTEST_MAIN(TrackRealDesktopTest)
