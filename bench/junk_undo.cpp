@@ -16,9 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The real desktop, but messages (the over-300 message that ends the load) are answered at once.
+class BenchDesktop : public wright::QtDesktop {
+public:
+    wright::MessageAnswer ShowMessage(QWidget*, const std::string&, wright::MessageIcon,
+                                      wright::MessageButtons, const std::string&) override {
+        return wright::MessageAnswer::Ok;
+    }
+};
+
 // The window holding the largest tree, loaded as a designer would, with nothing to undo yet.
 struct LargestWindow {
-    wright::QtDesktop desktop;
+    BenchDesktop desktop;
     Form1 form{desktop};
     fs::path dir;
 

@@ -219,8 +219,15 @@ private slots:
         auto* text = form->findChild<QPlainTextEdit*>("Text1");
         text->setFocus();
         const int vertices = form->Meshes()[0].VertexCount();
-        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClicks(text, "ab");
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier); // the box's own typing
         QCOMPARE(form->Meshes()[0].VertexCount(), vertices);
+        QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(text->toPlainText().contains("ab"));
+        QCOMPARE(form->Meshes()[0].VertexCount(), vertices);
+        text->setPlainText("filled by the window"); // nothing of its own to take back: the window's step
+        QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->History().RedoText(), QString("Add vertex"));
     }
 
     void unsavedMeshesAndUndoBackToTheSavedOne() {

@@ -270,6 +270,20 @@ private slots:
         QCOMPARE(box->text(), QString("10"));
     }
 
+    // The name box has the focus from the start; with no typing of its own to take back, Ctrl+Z pressed
+    // there after a click on the canvas takes the click back.
+    void aBoxWithNothingToUndoLeavesTheKeysToTheWindow() {
+        auto* name = W<QLineEdit>("Text1");
+        name->setFocus();
+        name->setText("Rock"); // set by the program: no typing of its own
+        const int vertices = form->Document().Current().LastIndex;
+        ClickCanvas(60, 60);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->Document().Current().LastIndex, vertices);
+        QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form->Document().Current().LastIndex, vertices + 1);
+    }
+
     void cleanAfterSaveAndLoadAndUndoBackToThem() {
         QVERIFY(form->IsModified());
         QVERIFY(!Saved("a").empty());

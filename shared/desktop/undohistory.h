@@ -158,8 +158,8 @@ private:
     std::optional<OpenEdit> edit_;
 };
 
-// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, anywhere in `window`; a focused text box keeps these keys
-// for its own typing (it claims them before a window shortcut sees them).
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, anywhere in `window`; a focused text box of the window
+// keeps these keys while it has typing of its own to undo or redo. Call it once the boxes are made.
 void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<void()> redo);
 
 inline constexpr const char* SaveChangesQuestion = "Save changes before closing?";
