@@ -7,6 +7,7 @@
 #include "numbers.h"
 #include "paths.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -252,7 +253,16 @@ private:
         for (int n = 1; n <= read; ++n)
             reached.insert(names[n]);
         if (!r.taken) {
-            findings.push_back(FaultFrom(std::runtime_error(r.message), JoinPath(folder, rootFile)));
+            Finding f = FaultFrom(std::runtime_error(r.message), JoinPath(folder, rootFile));
+            std::error_code ec;
+            if (f.line == 0 && read >= 1 && !std::filesystem::exists(f.file, ec)) {
+                // A missing file is the fault of the line that names it.
+                const std::string referrer = JoinPath(folder, names[read]);
+                f = {referrer, NextFileLine(referrer),
+                     "the next-file line names " + Quoted(FileTitle(f.file)) +
+                         ", which does not exist in this folder"};
+            }
+            findings.push_back(f);
             return;
         }
         std::vector<std::string> paths{""};

@@ -1,0 +1,84 @@
+// `wright render` draws what the editors' windows draw for the same file, pixel for pixel.
+#include "canvas.h"
+#include "filedialogs.h"
+#include "scripteddesktop.h"
+#include "tempfolder.h"
+#include "wrightprocess.h"
+
+#include "../../fieldwright/ui/form1.h"
+#include "../../scrapwright/ui/form1.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using wright::FileChoice;
+using wright::testing::ScriptedDesktop;
+using wright::testing::TempFolder;
+
+class RenderMatchesWindow : public QObject {
+    Q_OBJECT
+
+    // The picture the program writes for a file, at the given size.
+    static QImage Rendered(const TempFolder& tmp, const std::string& file, const QSize& size) {
+        const std::string png = tmp.File("rendered.png");
+        auto r =
+            wright::testing::RunWright({"render", file, "-o", png, "--force", "--size",
+                                        std::to_string(size.width()) + "x" + std::to_string(size.height())},
+                                       tmp.str());
+        if (r.status != 0)
+            qWarning("wright render failed: %s", r.err.c_str());
+        return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static void CompareImages(const QImage& window, const QImage& rendered) {
+        QCOMPARE(rendered.size(), window.size());
+        int drawn = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                drawn += window.pixel(x, y) != qRgb(0, 0, 0);
+        QVERIFY2(drawn > 500, "the window shows next to nothing: the comparison would prove little");
+        int differing = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                differing += window.pixel(x, y) != rendered.pixel(x, y);
+        QCOMPARE(differing, 0);
+    }
+
+private slots:
+    void junkTree() {
+        TempFolder tmp("wright-render");
+        for (const auto& entry : fs::directory_iterator(WRIGHT_SOURCE_DIR "/data/Junk"))
+            fs::copy_file(entry.path(), tmp.Path() / entry.path().filename());
+        ScriptedDesktop desktop;
+        scrap::Form1 form(desktop);
+        form.Start();
+        desktop.QueueOpen(FileChoice::Chosen(tmp.File("_Rock.Junk"), "_Rock.Junk"));
+        form.findChild<QPushButton*>("cmdLoad")->click();
+        QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
+        auto* canvas = form.findChild<wright::Canvas*>("pic1");
+        QImage window = canvas->Image().convertToFormat(QImage::Format_RGB32);
+        CompareImages(window, Rendered(tmp, tmp.File("_Rock.Junk"), window.size()));
+    }
+
+    void gravityField() {
+        TempFolder tmp("wright-render");
+        const std::string file = tmp.File("sample.grav");
+        fs::copy_file(WRIGHT_SOURCE_DIR "/data/Gravity/sample.grav", file);
+        ScriptedDesktop desktop;
+        field::Form1 form(desktop);
+        form.Start();
+        desktop.QueueOpen(FileChoice::Chosen(file, "sample.grav"));
+        form.findChild<QAction*>("mnuFileOpen")->trigger();
+        QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
+        QImage window = form.DrawingArea()->Image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(window.size(), QSize(640, 480));
+        CompareImages(window, Rendered(tmp, file, window.size()));
+    }
+};
+
+QTEST_MAIN(RenderMatchesWindow)
+#include "ui_render.moc"
