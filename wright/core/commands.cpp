@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "cmdline.h"
 #include "fileerror.h"
 #include "findings.h"
 
@@ -112,80 +113,6 @@ Exit status: 0 the lap finished; 1 it did not finish within N steps; 2 the track
 a picture cannot be written, or the command line is wrong.
 )txt";
 
-// A command line taken apart: options (with their values) and the other arguments.
-struct Parsed {
-    std::map<std::string, std::string> options;
-    std::vector<std::string> args;
-    std::string error;
-};
-
-// valued: options that take a value; aliases map a short name to its long one.
-Parsed Parse(const std::vector<std::string>& in, const std::set<std::string>& flags,
-             const std::set<std::string>& valued, const std::map<std::string, std::string>& aliases = {}) {
-    Parsed p;
-    bool optionsEnd = false;
-    for (size_t i = 0; i < in.size(); ++i) {
-        std::string a = in[i];
-        if (optionsEnd || a.size() < 2 || a[0] != '-') {
-            p.args.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        std::string value;
-        bool hasValue = false;
-        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a.resize(eq);
-            hasValue = true;
-        }
-        if (auto alias = aliases.find(a); alias != aliases.end())
-            a = alias->second;
-        if (a == "-h")
-            a = "--help";
-        if (flags.count(a) || a == "--help") {
-            if (hasValue) {
-                p.error = "the option " + a + " takes no value";
-                return p;
-            }
-            p.options[a] = "";
-        } else if (valued.count(a)) {
-            if (!hasValue) {
-                if (i + 1 >= in.size()) {
-                    p.error = "the option " + a + " needs a value";
-                    return p;
-                }
-                value = in[++i];
-            }
-            p.options[a] = value;
-        } else {
-            p.error = "unknown option " + in[i];
-            return p;
-        }
-    }
-    return p;
-}
-
-int Usage(std::ostream& err, const std::string& command, const std::string& problem) {
-    err << "wright " << command << ": " << problem << "\n"
-        << "Try 'wright " << command << " --help'.\n";
-    return kTrouble;
-}
-
-std::string Location(const Finding& f) {
-    return f.line > 0 ? f.file + ":" + std::to_string(f.line) + ":" : f.file + ":";
-}
-
-// One message on one line.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
 int Check(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
     Parsed p = Parse(in, {"--warnings"}, {});
     if (!p.error.empty())
@@ -278,14 +205,6 @@ const Format* KindOf(const std::string& command, const std::string& path, std::o
     return format;
 }
 
-// A read fault as the check prints it.
-int ReadFailure(const std::string& command, const std::exception& e, const std::string& path,
-                std::ostream& err) {
-    Finding f = FaultFrom(e, path);
-    err << "wright " << command << ": " << Location(f) << " " << f.message << "\n";
-    return kTrouble;
-}
-
 int Dump(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
     Parsed p = Parse(in, {}, {});
     if (!p.error.empty())
@@ -334,23 +253,6 @@ int Diff(const std::vector<std::string>& in, std::ostream& out, std::ostream& er
     for (const std::string& line : changes)
         out << OneLine(line) << "\n";
     return changes.empty() ? kOk : kNo;
-}
-
-// Whether a picture may be written at path; says why not.
-bool MayWrite(const std::string& command, const std::string& path, bool force, std::ostream& err) {
-    std::error_code ec;
-    fs::file_status status = fs::symlink_status(path, ec);
-    if (!ec && fs::exists(status)) {
-        if (fs::is_directory(fs::status(path, ec))) {
-            err << "wright " << command << ": " << path << " is a folder\n";
-            return false;
-        }
-        if (!force) {
-            err << "wright " << command << ": " << path << " exists; add --force to replace it\n";
-            return false;
-        }
-    }
-    return true;
 }
 
 std::optional<Size> ParseSize(const std::string& text) {
