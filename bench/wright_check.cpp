@@ -36,14 +36,16 @@ void LayContent(const std::string& folder) {
             piece.Scale = 1;
             piece.HitPoints = 10;
             piece.Parent = static_cast<int16_t>(p == 3 ? 2 : 1);
-            scrap::WriteJunkFile(dir + "/" + names[p] + ".Junk", piece, 0, p < 3 ? names[p + 1] + ".Junk" : "-none-");
+            scrap::WriteJunkFile(dir + "/" + names[p] + ".Junk", piece, 0,
+                                 p < 3 ? names[p + 1] + ".Junk" : "-none-");
         }
     }
     fs::create_directories(folder + "/Gravity");
     for (int g = 0; g < 500; ++g) {
         field::GravDocument doc;
         for (int i = 0; i < 32; ++i)
-            doc.Append({static_cast<float>(i) / 32, static_cast<float>((i * 7) % 32) / 32, 1.5f, int16_t(i % 3)});
+            doc.Append(
+                {static_cast<float>(i) / 32, static_cast<float>((i * 7) % 32) / 32, 1.5f, int16_t(i % 3)});
         field::WriteGravFile(folder + "/Gravity/field" + std::to_string(g) + ".grav", doc);
     }
 }

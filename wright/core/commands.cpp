@@ -132,7 +132,6 @@ int Check(const std::vector<std::string>& in, std::ostream& out, std::ostream& e
     auto take = [&](const std::string& path, const Format* format) {
         if (!seen.insert(fs::path(path).lexically_normal().string()).second)
             return;
-        ++fileCount;
         files[format].push_back(path);
     };
     for (const std::string& path : p.args) {
@@ -167,7 +166,7 @@ int Check(const std::vector<std::string>& in, std::ostream& out, std::ostream& e
     }
     for (const Format* format : Formats())
         if (auto it = files.find(format); it != files.end())
-            format->Check(it->second, findings);
+            fileCount += format->Check(it->second, findings);
 
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return std::tie(a.file, a.line) < std::tie(b.file, b.line);

@@ -36,7 +36,8 @@ public:
 
     // Reads every file with the editor's reader and appends faults, and warnings for what reads but
     // will likely surprise. Gets all files of its kind at once, in order: a junk tree spans files.
-    virtual void Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const = 0;
+    // Gives the number of files it read (a junk tree's chain may reach files not named).
+    virtual size_t Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const = 0;
     // The document as JSON. Throws wright::FileError when the file cannot be read.
     virtual Json Dump(const std::string& path) const = 0;
     // What changed from a to b, one sentence per change; empty when nothing did. Throws wright::FileError.

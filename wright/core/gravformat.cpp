@@ -35,7 +35,7 @@ public:
     std::string Name() const override { return "grav"; }
     std::string Extension() const override { return ".grav"; }
 
-    void Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
+    size_t Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
         for (const std::string& path : files) {
             field::GravDocument doc;
             try {
@@ -58,6 +58,7 @@ public:
                                         true});
             }
         }
+        return files.size();
     }
 
     Json Dump(const std::string& path) const override {

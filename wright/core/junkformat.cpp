@@ -131,7 +131,8 @@ public:
     std::string Name() const override { return "junk"; }
     std::string Extension() const override { return ".Junk"; }
 
-    void Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
+    size_t Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
+        std::set<std::string> checked;
         // A tree lives in one folder: walk every root file's chain there, then read the files that no
         // chain reached on their own.
         std::map<std::string, std::vector<std::string>> byFolder;
@@ -139,13 +140,16 @@ public:
             byFolder[FolderOf(f)].push_back(f);
         for (auto& [folder, inFolder] : byFolder) {
             std::set<std::string> reached;
+            bool broken = false;
             for (const std::string& path : inFolder)
                 if (IsRootName(FileTitle(path)))
-                    CheckTree(path, reached, findings);
+                    broken = !CheckTree(path, reached, findings, checked) || broken;
+            // Behind a broken chain the files it would reach are unknown: they are read, not called strays.
             for (const std::string& path : inFolder)
                 if (!reached.count(FileTitle(path)))
-                    CheckAlone(path, findings);
+                    CheckAlone(path, !broken, findings, checked);
         }
+        return checked.size();
     }
 
     Json Dump(const std::string& path) const override {
@@ -237,8 +241,9 @@ public:
     }
 
 private:
-    static void CheckTree(const std::string& rootPath, std::set<std::string>& reached,
-                          std::vector<Finding>& findings) {
+    // Gives false when the chain broke off at a fault.
+    static bool CheckTree(const std::string& rootPath, std::set<std::string>& reached,
+                          std::vector<Finding>& findings, std::set<std::string>& checked) {
         const std::string folder = FolderOf(rootPath);
         const std::string rootFile = FileTitle(rootPath);
         JunkDocument doc;
@@ -250,8 +255,10 @@ private:
                     names.push_back(doc.Nodes[static_cast<size_t>(piece)].Text);
             });
         const int read = static_cast<int>(names.size()) - 1;
-        for (int n = 1; n <= read; ++n)
+        for (int n = 1; n <= read; ++n) {
             reached.insert(names[n]);
+            checked.insert(JoinPath(folder, names[n]));
+        }
         if (!r.taken) {
             Finding f = FaultFrom(std::runtime_error(r.message), JoinPath(folder, rootFile));
             std::error_code ec;
@@ -263,7 +270,11 @@ private:
                          ", which does not exist in this folder"};
             }
             findings.push_back(f);
-            return;
+            // The file at fault is told about once, here.
+            reached.insert(FileTitle(f.file));
+            if (std::filesystem::exists(f.file, ec))
+                checked.insert(f.file);
+            return false;
         }
         std::vector<std::string> paths{""};
         for (int n = 1; n <= doc.PieceCount; ++n)
@@ -276,6 +287,7 @@ private:
                       findings);
         }
         WarnFarOutside(doc, paths, findings);
+        return true;
     }
 
     // Where a chain that stopped early goes wrong: a file naming itself, a next-file line that goes
@@ -300,7 +312,9 @@ private:
     }
 
     // A file no tree in its folder reaches: read on its own.
-    static void CheckAlone(const std::string& path, std::vector<Finding>& findings) {
+    static void CheckAlone(const std::string& path, bool warnStray, std::vector<Finding>& findings,
+                           std::set<std::string>& checked) {
+        checked.insert(path);
         JunkDocument doc;
         doc.StartEmptyTree();
         int nextLine = 0;
@@ -312,7 +326,7 @@ private:
             return;
         }
         doc.CurrentPiece = 1;
-        if (!IsRootName(FileTitle(path)))
+        if (warnStray && !IsRootName(FileTitle(path)))
             findings.push_back(
                 {path, 0, "no tree in this folder reaches this piece: no root file's chain names it", true});
         WarnPiece(doc.Pieces[1], path, nextLine, next, findings);

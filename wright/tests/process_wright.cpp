@@ -92,6 +92,11 @@ TEST(WrightCheck, EachClassOfBadFileNamesFileAndLine) {
         {"junk: more vertices than a piece holds",
          {{"_T.Junk", "150" + Piece("-none-").substr(1)}},
          "_T.Junk:1: should hold the number of vertex lines minus one, from -2 to 99, but it holds 150."},
+        {"junk: a broken file mid-chain, told once; the files behind it are no strays",
+         {{"_T.Junk", Piece("T_01_01.Junk")},
+          {"T_01_01.Junk", Piece("T_01_02.Junk", 0, {"0, x", "8, 6", "-8, 6"})},
+          {"T_01_02.Junk", Piece("-none-")}},
+         "T_01_01.Junk:2: should hold a whole number from -2147483648 to 2147483647, but it holds \"x\"."},
         {"junk: next file missing",
          {{"_T.Junk", Piece("T_01_01.Junk")}},
          "_T.Junk:10: the next-file line names \"T_01_01.Junk\", which does not exist in this folder"},
@@ -113,7 +118,7 @@ TEST(WrightCheck, EachClassOfBadFileNamesFileAndLine) {
         Folder tmp;
         for (const auto& [name, content] : c.files)
             tmp.Put(name, content);
-        Result r = tmp.Wright({"check", tmp.str()});
+        Result r = tmp.Wright({"check", "--warnings", tmp.str()});
         EXPECT_EQ(r.status, 1) << r.err;
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 2u) << r.out;
