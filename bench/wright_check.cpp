@@ -17,6 +17,7 @@ namespace {
 class NoPictures : public wright::cli::PictureWriter {
 public:
     void WritePng(const wright::cli::Picture&, const std::string&) override {}
+    wright::Rgb WindowBackground() override { return {}; }
 };
 
 // 125 junk trees of four pieces with 40-vertex outlines, and 500 gravity fields of 32 points each.

@@ -5,6 +5,7 @@
 #include "fileerror.h"
 #include "qtarguments.h"
 #include "safefile.h"
+#include "style.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,6 +34,13 @@ public:
         wright::WriteFileSafely(path, bytes.toStdString());
     }
 
+    wright::Rgb WindowBackground() override {
+        StartQt();
+        const QColor c = QApplication::palette().color(QPalette::Window);
+        return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                static_cast<uint8_t>(c.blue())};
+    }
+
 private:
     // Qt comes up only for a picture; without a chosen platform it draws offscreen.
     void StartQt() {
@@ -46,6 +54,7 @@ private:
                 std::cerr << "wright: " << text.toStdString() << "\n";
         });
         app_ = std::make_unique<QApplication>(arguments_.argc, arguments_.argv);
+        wright::ApplyEditorStyle(*app_);
     }
 
     wright::QtArguments arguments_;

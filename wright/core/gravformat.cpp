@@ -107,12 +107,13 @@ public:
     Size CanvasSize() const override { return kGravArea; }
     bool DrawsAnySize() const override { return true; }
 
-    // What the editor shows after opening the file: the cleared area and the rendered field.
-    Picture Render(const std::string& path, Size size) const override {
+    // What the editor shows after opening the file: the area cleared to the window's own colour (it
+    // sets none of its own) and the rendered field.
+    Picture Render(const std::string& path, Size size, Rgb windowBackground) const override {
         field::GravDocument doc = field::ReadGravFile(path);
         Picture picture;
         picture.size = size;
-        picture.drawing.Clear(colour::Black);
+        picture.drawing.Clear(windowBackground);
         field::AddSegments(field::RenderField(doc.InUse(), size.width, size.height), picture.drawing);
         return picture;
     }

@@ -2,6 +2,7 @@
 #include "canvas.h"
 #include "filedialogs.h"
 #include "scripteddesktop.h"
+#include "style.h"
 #include "tempfolder.h"
 #include "wrightprocess.h"
 
@@ -9,6 +10,7 @@
 #include "../../scrapwright/ui/form1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -49,6 +51,9 @@ class RenderMatchesWindow : public QObject {
     }
 
 private slots:
+    // The programs run with the suite's style, which gives the windows their colour.
+    void initTestCase() { wright::ApplyEditorStyle(*qApp); }
+
     void junkTree() {
         TempFolder tmp("wright-render");
         for (const auto& entry : fs::directory_iterator(WRIGHT_SOURCE_DIR "/data/Junk"))
