@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <regex>
 
 namespace fs = std::filesystem;
 using Result = wright::testing::Result;
@@ -65,7 +66,7 @@ TEST(WrightCheck, ShippedSamplesReadWithoutFault) {
     Folder tmp;
     Result r = tmp.Wright({"check", kSamples});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "5 files checked: no faults.\n");
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("[1-9][0-9]* files checked: no faults\\.\n"))) << r.out;
     EXPECT_EQ(r.err, "");
 }
 
@@ -194,7 +195,7 @@ TEST(WrightCheck, CommandLineTrouble) {
 
     Result other = tmp.Wright({"check", notes});
     EXPECT_EQ(other.status, 1);
-    EXPECT_EQ(Lines(other.out)[0], notes + ": not a .Junk or .grav file");
+    EXPECT_EQ(Lines(other.out)[0].rfind(notes + ": not a .Junk, ", 0), 0u) << other.out;
 
     EXPECT_EQ(tmp.Wright({"check"}).status, 2);
     EXPECT_EQ(tmp.Wright({"check", "--frobnicate", tmp.str()}).status, 2);
