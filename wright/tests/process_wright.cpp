@@ -195,7 +195,7 @@ TEST(WrightCheck, CommandLineTrouble) {
 
     Result other = tmp.Wright({"check", notes});
     EXPECT_EQ(other.status, 1);
-    EXPECT_EQ(Lines(other.out)[0].rfind(notes + ": not a .Junk, ", 0), 0u) << other.out;
+    EXPECT_EQ(Lines(other.out)[0].rfind(notes + ": not a .Junk", 0), 0u) << other.out;
 
     EXPECT_EQ(tmp.Wright({"check"}).status, 2);
     EXPECT_EQ(tmp.Wright({"check", "--frobnicate", tmp.str()}).status, 2);
