@@ -41,16 +41,6 @@ ModalAnswerer::Step PressEscapeOnly() {
 // Puts a whole path into a file dialog's name field and presses Return there. Typing it key by key
 // at test speed races the dialog's completion of folder names (it ends in a folder of its choosing),
 // so the field is filled as a paste would fill it; the dialog is still answered with a real key.
-ModalAnswerer::Step ChooseFile(const std::string& path) {
-    return [path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* name = dialog ? qobject_cast<QLineEdit*>(dialog->focusWidget()) : nullptr;
-        QVERIFY2(name, "a file dialog with its name field focused");
-        name->setText(QString::fromStdString(path));
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -99,7 +89,8 @@ private slots:
         WriteFile(path, " 1 \r\n 0.5 \r\n 0.5 \r\nstrong\r\n 2 \r\n-----\r\n");
         const QImage before = Area()->Image();
         ModalAnswerer answerer;
-        answerer.Then(ChooseFile(path)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
+            .Then(ModalAnswerer::Key(Qt::Key_Return));
         Action("mnuFileOpen")->trigger();
         QCOMPARE(answerer.Problems(), QString());
         QCOMPARE(answerer.seen.size(), 2);
@@ -127,7 +118,7 @@ private slots:
         const std::string path = folder->File("orbit.grav");
         WriteFile(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
         ModalAnswerer answerer;
-        answerer.Then(ChooseFile(path));
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
         Action("mnuFileOpen")->trigger();
         QTest::qWait(50); // a box that came up late would be seen
         QCOMPARE(answerer.Problems(), QString());
@@ -166,7 +157,7 @@ private slots:
         // orbit.grav is a folder there: no file can take its place.
         std::filesystem::create_directory(folder->File("orbit.grav"));
         ModalAnswerer answerer;
-        answerer.Then(ChooseFile(folder->File("orbit")))
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(folder->File("orbit"))))
             .Then(ModalAnswerer::Key(Qt::Key_Return))
             .Then(ModalAnswerer::Key(Qt::Key_Escape))
             .Then(ModalAnswerer::Key(Qt::Key_Return));
@@ -200,7 +191,7 @@ private slots:
         const std::string path = folder->File("short.grav");
         WriteFile(path, " 3 \r\n");
         ModalAnswerer answerer;
-        answerer.Then(ChooseFile(path)).Then(PressEscapeOnly());
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path))).Then(PressEscapeOnly());
         DuringRender([this] { Action("mnuFileOpen")->trigger(); });
         Action("mnuGravRender")->trigger();
         QTest::keyRelease(form.get(), Qt::Key_Escape);
