@@ -62,5 +62,6 @@ std::string KnownExtensions();
 // The modules, one per file (junkformat.cpp, ...).
 const Format& JunkFormat();
 const Format& GravFormat();
+const Format& MeshFormat();
 
 } // namespace wright::cli

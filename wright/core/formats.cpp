@@ -9,7 +9,7 @@ namespace wright::cli {
 
 const std::vector<const Format*>& Formats() {
     // A new kind of file plugs in here with its own module.
-    static const std::vector<const Format*> formats{&JunkFormat(), &GravFormat()};
+    static const std::vector<const Format*> formats{&JunkFormat(), &MeshFormat(), &GravFormat()};
     return formats;
 }
 

@@ -7,6 +7,7 @@
 #include "wrightprocess.h"
 
 #include "../../fieldwright/ui/form1.h"
+#include "../../outlinewright/ui/frm2do.h"
 #include "../../scrapwright/ui/form1.h"
 
 #include <QAction>
@@ -67,6 +68,21 @@ private slots:
         auto* canvas = form.findChild<wright::Canvas*>("pic1");
         QImage window = canvas->Image().convertToFormat(QImage::Format_RGB32);
         CompareImages(window, Rendered(tmp, tmp.File("_Rock.Junk"), window.size()));
+    }
+
+    void meshOnItsGrid() {
+        TempFolder tmp("wright-render");
+        const std::string file = tmp.File("arrow.2do");
+        fs::copy_file(WRIGHT_SOURCE_DIR "/wright/tests/data/arrow.2do", file);
+        ScriptedDesktop desktop;
+        desktop.QueueInput("First"); // the name of the mesh the window starts with
+        outline::Frm2do form(desktop);
+        form.Start();
+        desktop.QueueOpen(FileChoice::Chosen(file, "arrow.2do"));
+        form.Command1_Click();
+        QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
+        QImage window = form.BigPic()->Image().convertToFormat(QImage::Format_RGB32);
+        CompareImages(window, Rendered(tmp, file, window.size()));
     }
 
     void gravityField() {
