@@ -28,6 +28,7 @@ struct LoadedTree {
     std::vector<std::string> files; // files[n] is the file of piece n; files[0] unused
     std::string rootName;           // empty for a piece read alone
     std::string stopMessage;        // a self-reference or a loop that ended the chain early
+    std::string lastNext;           // the next-file text of the last piece read
 };
 
 // Reads a tree from its root file (a name beginning with "_") along its chain, as the editor's Load
@@ -42,13 +43,19 @@ LoadedTree LoadJunk(const std::string& path) {
         if (!r.taken)
             throw FileError(r.message);
         t.stopMessage = r.message;
+        // A chain that ran to its end names no further file; one that stopped early does.
+        t.lastNext = "-none-";
         t.files.assign(1, "");
         t.files.push_back(path);
         for (int n = 2; n <= t.doc.PieceCount; ++n)
             t.files.push_back(JoinPath(folder, t.doc.Nodes[n].Text));
+        if (!t.stopMessage.empty()) {
+            JunkPiece last;
+            t.lastNext = scrap::ReadJunkFile(t.files.back(), last);
+        }
     } else {
         t.doc.StartEmptyTree();
-        scrap::ReadJunkFile(path, t.doc.Pieces[1]);
+        t.lastNext = scrap::ReadJunkFile(path, t.doc.Pieces[1]);
         t.doc.CurrentPiece = 1;
         t.files = {"", path};
     }
@@ -162,7 +169,7 @@ public:
                 verts.Push(std::move(Json::Array()
                                          .Push(Json::Number(static_cast<int32_t>(v.x)))
                                          .Push(Json::Number(static_cast<int32_t>(v.y)))));
-            std::string next = n < t.doc.PieceCount ? t.doc.Nodes[n + 1].Text : "-none-";
+            std::string next = n < t.doc.PieceCount ? t.doc.Nodes[n + 1].Text : t.lastNext;
             Json piece = Json::Object();
             piece.Add("file", Json::String(FileTitle(t.files[n])))
                 .Add("vertices", std::move(verts))
@@ -171,7 +178,7 @@ public:
                      std::move(Json::Array().Push(Json::Number(p.OffsetX)).Push(Json::Number(p.OffsetY))))
                 .Add("children", Json::Number(int32_t{p.Children}))
                 .Add("scale", Json::Number(p.Scale))
-                .Add("next", Json::String(t.rootName.empty() ? std::string() : next))
+                .Add("next", Json::String(next))
                 .Add("parent", Json::Number(ParentLine(p)))
                 .Add("score", Json::Number(p.Score))
                 .Add("odds", Json::Number(p.Odds))
