@@ -28,7 +28,11 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                           const std::string& rootName, JunkDocument& doc,
                           const std::function<void(int piece)>& afterEachFile = {});
 
-// True when a next-file line names a file in the same folder: no separator, no "..", not empty.
+// Why a text cannot be a file name in the tree's folder (a separator, a control character, a character
+// file names cannot hold, or the name "." or ".."), said as a clause; nothing when it can.
+std::optional<std::string> NameFault(const std::string& text);
+
+// True when a next-file line names a file in the same folder: not empty and no NameFault.
 bool IsPlainFileName(const std::string& name);
 
 // One file of a tree to be written.
@@ -51,7 +55,7 @@ struct SavePlan {
 // The base names, children counts and next-file lines of every node, in node order.
 SavePlan PlanTreeSave(const JunkDocument& doc);
 
-// Characters a node text may not hold, since it becomes a file name and a line of the files.
+// Whether a node text can become a file name and a line of the files (see NameFault).
 bool IsUsableNodeText(const std::string& text, std::string* why = nullptr);
 
 extern const char* const SelfReferenceTail;

@@ -8,8 +8,9 @@
 #include "junktree.h"
 #include "paths.h"
 
-#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -18,29 +19,30 @@ namespace scrap {
 
 namespace {
 
-// Keeps the user's clicks and keys away from the window while a load lets events run, so nothing
-// can change the tree half-read; painting goes on.
-class InputHold : public QObject {
+// Keeps the user out of a half-read tree while a load lets events run between files: the window is
+// disabled (it still paints) for as long as this lives, and gets back its focus afterwards. Nothing
+// application-wide is held, so a box shown meanwhile could always be answered.
+class WindowHold {
 public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
+    explicit WindowHold(QWidget* window) : window_(window), focus_(window->focusWidget()) {
+        window_->setEnabled(false);
     }
+    ~WindowHold() {
+        window_->setEnabled(true);
+        if (focus_)
+            focus_->setFocus();
+    }
+    WindowHold(const WindowHold&) = delete;
+    WindowHold& operator=(const WindowHold&) = delete;
+
+private:
+    QWidget* window_;
+    QPointer<QWidget> focus_;
 };
+
+// The tree view shows the nodes read so far at most once a frame: repainting it after every file
+// would cost far more than reading the files.
+constexpr int FrameMs = 16;
 
 } // namespace
 
@@ -64,6 +66,7 @@ void Form1::cmdLoad_Click() {
     RootName = RootNameFromOpened(OpenedName);
     const QString nameBefore = text1_->text();
     text1_->setText(QString::fromStdString(RootName));
+    text1_->setCursorPosition(0); // a name wider than the box shows its beginning
     // The chain is read from the folder the file was chosen in.
     bool taken = LoadJunkTree(wright::FolderOf(choice->path), OpenedName);
     loading_ = false;
@@ -86,20 +89,40 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
         treeView1_->clear();
     }
     items_.assign(1, nullptr);
-    InputHold hold;
-    ChainResult result = ReadJunkChain(folder, name, RootName, loaded, [&](int piece) {
-        // The tree view fills as the files are read.
-        QTreeWidgetItem* item = AddTreeItem(piece, loaded.Nodes[piece]);
-        if (piece > 1)
-            treeView1_->scrollToItem(item);
-        desktop_.ProcessEvents();
-    });
+    int shownNodes = 0;
+    auto showNodesRead = [&] {
+        QTreeWidgetItem* last = nullptr;
+        for (int n = shownNodes + 1; n <= loaded.NodeCount(); ++n) {
+            last = AddTreeItem(n, loaded.Nodes[n]);
+            // Every node read is made visible: its parents open.
+            if (QTreeWidgetItem* parent = last->parent())
+                parent->setExpanded(true);
+        }
+        if (last && loaded.NodeCount() > 1)
+            treeView1_->scrollToItem(last);
+        shownNodes = loaded.NodeCount();
+    };
+    ChainResult result;
+    {
+        WindowHold hold(this);
+        QElapsedTimer frame;
+        frame.start();
+        result = ReadJunkChain(folder, name, RootName, loaded, [&](int) {
+            if (shownNodes == 0 || frame.hasExpired(FrameMs)) {
+                showNodesRead();
+                frame.restart();
+            }
+            desktop_.ProcessEvents();
+        });
+    }
+    // The window takes input again before any box is shown.
     if (!result.taken) {
         RebuildTreeView();
         ShowCurrentPiece();
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Critical);
         return false;
     }
+    showNodesRead();
     doc_ = std::move(loaded);
     if (!result.message.empty())
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Information);
