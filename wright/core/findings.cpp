@@ -37,10 +37,16 @@ Finding FaultFrom(const std::exception& error, const std::string& fallbackFile) 
         f.message = m[2];
         return f;
     }
-    // Messages about a tree name the file in quotes and, where there is one, its line.
+    // Messages about a tree name the file in quotes and, where there is one, its line: "Cannot load the
+    // tree: "FILE" names ..." says its part from the name on.
+    static const std::regex lead(R"re(^[^"]*: "([^"]+)" (.*)$)re");
     f.message = message;
-    if (std::regex_search(message, m, named) && FormatOf(m[1]))
+    if (std::regex_match(message, m, lead) && FormatOf(m[1])) {
         f.file = m[1];
+        f.message = m[2];
+    } else if (std::regex_search(message, m, named) && FormatOf(m[1])) {
+        f.file = m[1];
+    }
     if (std::regex_search(message, m, line))
         f.line = std::stoi(m[1]);
     return f;

@@ -24,9 +24,8 @@ TEST(FaultFrom, TakesFileAndLineFromTheReadersMessages) {
          "been "
          "read yet.\rA tree must be opened at its first file.",
          "a/T_01_01.Junk", 11,
-         "Cannot load the tree: \"a/T_01_01.Junk\" names piece 4 as its parent on line 11, which has not "
-         "been "
-         "read yet. A tree must be opened at its first file."},
+         "names piece 4 as its parent on line 11, which has not been read yet. A tree must be opened at "
+         "its first file."},
         {"Something without a place.", "fallback.grav", 0, "Something without a place."},
     };
     for (const Case& c : cases) {

@@ -98,6 +98,11 @@ TEST(WrightCheck, EachClassOfBadFileNamesFileAndLine) {
           {"T_01_01.Junk", Piece("T_01_02.Junk", 0, {"0, x", "8, 6", "-8, 6"})},
           {"T_01_02.Junk", Piece("-none-")}},
          "T_01_01.Junk:2: should hold a whole number from -2147483648 to 2147483647, but it holds \"x\"."},
+        {"junk: a parent not read yet",
+         {{"_T.Junk", Piece("T_01_01.Junk")}, {"T_01_01.Junk", Piece("-none-", 5)}},
+         "T_01_01.Junk:11: names piece 5 as its parent on line 11, which has not been read yet. A piece can "
+         "only hang below one read before it: a tree must be opened at its first file, the one whose name "
+         "begins with \"_\"."},
         {"junk: next file missing",
          {{"_T.Junk", Piece("T_01_01.Junk")}},
          "_T.Junk:10: the next-file line names \"T_01_01.Junk\", which does not exist in this folder"},
