@@ -48,8 +48,7 @@ JunkDocument LargestTree() {
 fs::path WriteTree(JunkDocument& d) {
     fs::path dir = fs::temp_directory_path() / ("junk-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (const PlannedFile& f : PlanTreeSave(d).files)
-        WriteJunkFile((dir / (f.baseName + ".Junk")).string(), d.Pieces[f.node], f.children, f.nextFile);
+    WritePlannedFiles(dir.string(), d, PlanTreeSave(d));
     return dir;
 }
 

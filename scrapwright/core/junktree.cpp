@@ -2,6 +2,7 @@
 
 #include "fileerror.h"
 #include "paths.h"
+#include "safefile.h"
 
 #include <string_view>
 
@@ -121,6 +122,14 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
     doc.CurrentPiece = 1;
     result.taken = true;
     return result;
+}
+
+void WritePlannedFiles(const std::string& folder, const JunkDocument& doc, const SavePlan& plan) {
+    wright::SafeFileBatch batch;
+    for (const PlannedFile& f : plan.files)
+        batch.Add(wright::JoinPath(folder, f.baseName + ".Junk"),
+                  JunkFileContent(doc.Pieces[static_cast<size_t>(f.node)], f.children, f.nextFile));
+    batch.Commit();
 }
 
 SavePlan PlanTreeSave(const JunkDocument& doc) {

@@ -55,6 +55,10 @@ struct SavePlan {
 // The base names, children counts and next-file lines of every node, in node order.
 SavePlan PlanTreeSave(const JunkDocument& doc);
 
+// Writes the planned files into folder, all put in place together (SafeFileBatch), with each piece's
+// children count as planned; throws FileError naming the file and the reason.
+void WritePlannedFiles(const std::string& folder, const JunkDocument& doc, const SavePlan& plan);
+
 // Whether a node text can become a file name and a line of the files (see NameFault).
 bool IsUsableNodeText(const std::string& text, std::string* why = nullptr);
 

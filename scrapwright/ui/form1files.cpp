@@ -161,22 +161,23 @@ bool Form1::SaveJunkTree(const std::string& folder) {
 
     std::string rootBase;
     for (const PlannedFile& f : plan.files) {
-        std::string path = wright::JoinPath(folder, f.baseName + ".Junk");
-        if (f.node == 1) {
-            rootBase = f.baseName;
-            if (std::filesystem::exists(path, ec) &&
-                desktop_.ShowMessage(this, OverwriteQuestion, wright::MessageIcon::None,
-                                     wright::MessageButtons::YesNo) != wright::MessageAnswer::Yes)
-                return false;
-        }
-        try {
-            WriteJunkFile(path, doc_.Pieces[f.node], f.children, f.nextFile);
-        } catch (const wright::FileError& e) {
-            ShowError(std::string(e.what()) + "\rNot all Junk files have been saved.");
+        if (f.node != 1)
+            continue;
+        rootBase = f.baseName;
+        if (std::filesystem::exists(wright::JoinPath(folder, f.baseName + ".Junk"), ec) &&
+            desktop_.ShowMessage(this, OverwriteQuestion, wright::MessageIcon::None,
+                                 wright::MessageButtons::YesNo) != wright::MessageAnswer::Yes)
             return false;
-        }
-        doc_.Pieces[f.node].Children = f.children;
     }
+    try {
+        // The files go in place together: a tree on disk is never part old, part new for long.
+        WritePlannedFiles(folder, doc_, plan);
+    } catch (const wright::FileError& e) {
+        ShowError(std::string(e.what()) + "\rNot all Junk files have been saved.");
+        return false;
+    }
+    for (const PlannedFile& f : plan.files)
+        doc_.Pieces[f.node].Children = f.children;
     if (plan.emptyNameStop) {
         desktop_.ShowMessage(this, EmptyNameMessage, wright::MessageIcon::None);
         return false;
