@@ -3,6 +3,7 @@
 #include "cmdline.h"
 #include "fileerror.h"
 #include "findings.h"
+#include "lap.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,22 +96,6 @@ Options:
 
 Exit status: 0 written; 2 the file cannot be read, OUT exists without --force, OUT cannot be
 written, or the command line is wrong.
-)txt";
-
-const char* const kLapHelp = R"txt(Usage: wright lap TRACK [--max-steps N] [--trail OUT.png] [--force]
-
-Runs the AI path test of the track editor without a window: a ship starts at the middle of the
-first checkpoint and steers along the AI path points. Prints each gate crossed with its step, the
-top speed reached, and whether the lap finished within N steps.
-
-Options:
-  --max-steps N     give up after N steps (default 200000)
-  --trail OUT.png   also draw the track with the ship's trail and the gates it lit
-  --force           replace the trail picture when it exists
-  --help            show this text
-
-Exit status: 0 the lap finished; 1 it did not finish within N steps; 2 the track cannot be read,
-a picture cannot be written, or the command line is wrong.
 )txt";
 
 int Check(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
@@ -345,7 +330,8 @@ int RunWright(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return Diff(rest, out, err);
     if (command == "render")
         return Render(rest, out, err, pictures);
-    (void)kLapHelp;
+    if (command == "lap")
+        return LapCommand(rest, out, err, pictures);
     err << "wright: unknown command '" << command << "'\nTry 'wright --help'.\n";
     return kTrouble;
 }

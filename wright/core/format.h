@@ -62,6 +62,7 @@ std::string KnownExtensions();
 // The modules, one per file (junkformat.cpp, ...).
 const Format& JunkFormat();
 const Format& GravFormat();
+const Format& TrackFormat();
 const Format& MeshFormat();
 
 } // namespace wright::cli

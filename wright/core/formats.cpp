@@ -9,7 +9,8 @@ namespace wright::cli {
 
 const std::vector<const Format*>& Formats() {
     // A new kind of file plugs in here with its own module.
-    static const std::vector<const Format*> formats{&JunkFormat(), &MeshFormat(), &GravFormat()};
+    static const std::vector<const Format*> formats{&JunkFormat(), &TrackFormat(), &MeshFormat(),
+                                                    &GravFormat()};
     return formats;
 }
 

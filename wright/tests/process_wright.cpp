@@ -210,7 +210,7 @@ TEST(WrightCheck, CommandLineTrouble) {
 
 TEST(WrightHelp, EveryCommandHasHelp) {
     Folder tmp;
-    for (std::string command : {"check", "dump", "diff", "render"}) {
+    for (std::string command : {"check", "dump", "diff", "render", "lap"}) {
         SCOPED_TRACE(command);
         Result r = tmp.Wright({command, "--help"});
         EXPECT_EQ(r.status, 0);

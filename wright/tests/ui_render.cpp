@@ -6,6 +6,7 @@
 #include "tempfolder.h"
 #include "wrightprocess.h"
 
+#include "../../coursewright/ui/frmeditormain.h"
 #include "../../fieldwright/ui/form1.h"
 #include "../../outlinewright/ui/frm2do.h"
 #include "../../scrapwright/ui/form1.h"
@@ -68,6 +69,22 @@ private slots:
         auto* canvas = form.findChild<wright::Canvas*>("pic1");
         QImage window = canvas->Image().convertToFormat(QImage::Format_RGB32);
         CompareImages(window, Rendered(tmp, tmp.File("_Rock.Junk"), window.size()));
+    }
+
+    void trackWithItsLayers() {
+        TempFolder tmp("wright-render");
+        const std::string file = tmp.File("straight.Track");
+        fs::copy_file(WRIGHT_SOURCE_DIR "/wright/tests/data/straight.Track", file);
+        ScriptedDesktop desktop;
+        course::FrmEditorMain form(desktop);
+        form.Start();
+        desktop.QueueOpen(FileChoice::Chosen(file, "straight.Track"));
+        form.Command3_Click();
+        QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
+        QImage window =
+            form.findChild<wright::Canvas*>("Pic1")->Image().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(window.size(), QSize(640, 480));
+        CompareImages(window, Rendered(tmp, file, window.size()));
     }
 
     void meshOnItsGrid() {
