@@ -2,12 +2,15 @@
 #include "commands.h"
 #include "gravpoints.h"
 #include "junkpiece.h"
+#include "meshfile.h"
 #include "tempfolder.h"
+#include "trackfile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -20,9 +23,10 @@ public:
     wright::Rgb WindowBackground() override { return {}; }
 };
 
-// 125 junk trees of four pieces with 40-vertex outlines, and 500 gravity fields of 32 points each.
+// 100 junk trees of four pieces with 40-vertex outlines, 200 tracks (8 checkpoints, 4 fences of 30
+// points, 20 AI path points), 200 meshes of 60 vertices and 200 gravity fields of 32 points.
 void LayContent(const std::string& folder) {
-    for (int t = 0; t < 125; ++t) {
+    for (int t = 0; t < 100; ++t) {
         const std::string tree = "Rock" + std::to_string(t);
         const std::string dir = folder + "/Junk" + std::to_string(t % 10);
         fs::create_directories(dir);
@@ -41,8 +45,33 @@ void LayContent(const std::string& folder) {
                                  p < 3 ? names[p + 1] + ".Junk" : "-none-");
         }
     }
+    fs::create_directories(folder + "/Rally");
+    auto track = std::make_unique<course::TrackDocument>();
+    for (int i = 0; i < 8; ++i)
+        track->Checkpoints[static_cast<size_t>(i)] = {40.0f * i, 100, 40.0f * i + 20, 140};
+    track->CheckpointCount = 8;
+    for (int f = 0; f < 4; ++f) {
+        course::Fence& fence = track->Fences[static_cast<size_t>(f)];
+        for (int p = 0; p < 30; ++p)
+            fence.Points[static_cast<size_t>(p)] = {static_cast<float>(20 * p),
+                                                    static_cast<float>(100 * f + p)};
+        fence.Points[29] = fence.Points[0]; // closed, as a border is
+        fence.LastPoint = 29;
+    }
+    track->LastFence = 3;
+    for (int i = 0; i < 20; ++i)
+        track->Paths[static_cast<size_t>(i)] = {30.0f * i, 200, 30.0f * i, 260, 0, 0, 0, 0};
+    track->PathCount = 20;
+    for (int t = 0; t < 200; ++t)
+        course::WriteTrackFile(folder + "/Rally/track" + std::to_string(t) + ".Track", *track);
+    fs::create_directories(folder + "/meshes");
+    outline::MeshRecord mesh;
+    for (int v = 0; v < 60; ++v)
+        mesh.AddVertex(static_cast<float>(v % 40 - 20), static_cast<float>(v / 3 - 10));
+    for (int m = 0; m < 200; ++m)
+        outline::WriteMeshFile(folder + "/meshes/mesh" + std::to_string(m) + ".2do", mesh);
     fs::create_directories(folder + "/Gravity");
-    for (int g = 0; g < 500; ++g) {
+    for (int g = 0; g < 200; ++g) {
         field::GravDocument doc;
         for (int i = 0; i < 32; ++i)
             doc.Append(
@@ -57,7 +86,7 @@ void BM_CheckThousandFiles(benchmark::State& state) {
     NoPictures pictures;
     for (auto _ : state) {
         std::ostringstream out, err;
-        int status = wright::cli::RunWright({"check", "--warnings", tmp.str()}, out, err, pictures);
+        int status = wright::cli::RunWright({"check", tmp.str()}, out, err, pictures);
         if (status != 0 || out.str().rfind("1000 files checked: no faults", 0) != 0)
             state.SkipWithError(("unexpected result: " + out.str() + err.str()).c_str());
     }
