@@ -66,7 +66,13 @@ bool FarOutside(double x, double y, double w, double h) {
 }
 
 std::string PointText(float x, float y) {
-    return "(" + NumberText(x) + ", " + NumberText(y) + ")";
+    // Built step by step: GCC 12 misreads the one-expression form in Release builds (-Wrestrict).
+    std::string text(1, '(');
+    text += NumberText(x);
+    text += ", ";
+    text += NumberText(y);
+    text += ')';
+    return text;
 }
 
 std::string Quoted(const std::string& text) {
