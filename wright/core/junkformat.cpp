@@ -151,10 +151,12 @@ public:
             for (const std::string& path : inFolder)
                 if (IsRootName(FileTitle(path)))
                     broken = !CheckTree(path, reached, findings, checked) || broken;
-            // Behind a broken chain the files it would reach are unknown: they are read, not called strays.
+            // Behind a broken chain, or a root file of the folder that was not named, the files a tree
+            // would reach are unknown: they are read, not called strays.
+            const bool knowsTrees = !broken && EveryRootNamed(folder, inFolder);
             for (const std::string& path : inFolder)
                 if (!reached.count(FileTitle(path)))
-                    CheckAlone(path, !broken, findings, checked);
+                    CheckAlone(path, knowsTrees, findings, checked);
         }
         return checked.size();
     }
@@ -316,6 +318,21 @@ private:
         }
         return {last, 0,
                 "the chain goes on past " + std::to_string(count) + " files, more than the editor reads"};
+    }
+
+    // Whether every root file in the folder is among the files named.
+    static bool EveryRootNamed(const std::string& folder, const std::vector<std::string>& named) {
+        std::set<std::string> titles;
+        for (const std::string& path : named)
+            titles.insert(FileTitle(path));
+        std::error_code ec;
+        std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string title = it->path().filename().string();
+            if (IsRootName(title) && FormatOf(title) == &JunkFormat() && !titles.count(title))
+                return false;
+        }
+        return !ec;
     }
 
     // A file no tree in its folder reaches: read on its own.

@@ -191,6 +191,15 @@ TEST(WrightCheck, OrphanPiecesAreReadAloneAndNamed) {
                   "3 files checked: 1 fault, 1 warning.\n");
 }
 
+TEST(WrightCheck, APieceNamedAloneIsNoStrayWhileItsFolderHasRoots) {
+    Folder tmp;
+    tmp.Put("_T.Junk", Piece("T_01_01.Junk"));
+    std::string piece = tmp.Put("T_01_01.Junk", Piece("-none-"));
+    Result r = tmp.Wright({"check", "--warnings", piece});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1 file checked: no faults, 0 warnings.\n");
+}
+
 TEST(WrightCheck, CommandLineTrouble) {
     Folder tmp;
     std::string notes = tmp.Put("notes.txt", "x");
