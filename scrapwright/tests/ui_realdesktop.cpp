@@ -144,7 +144,6 @@ private slots:
     }
 
     void saveAsksBeforeReplacingTheRootsFileAndRefusesWhatCannotBeAFileName() {
-        // One answerer per command: the folder window is hidden, not destroyed, between two saves.
         auto answer = [&](const char* command, std::vector<ModalAnswerer::Step> steps) {
             ModalAnswerer answerer;
             for (auto& step : steps)
