@@ -29,6 +29,11 @@ std::string RootNameFromOpened(const std::string& openedName) {
 }
 
 bool IsPlainFileName(const std::string& name) {
+    // A control character has no place in a file name; a NUL would even cut the name short, so that
+    // another file than the one named were opened.
+    for (unsigned char c : name)
+        if (c < 32)
+            return false;
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find("..") == std::string::npos;
 }
@@ -51,7 +56,7 @@ bool IsUsableNodeText(const std::string& text, std::string* why) {
 
 ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
                           const std::string& rootName, JunkDocument& doc,
-                          const std::function<void(int)>& afterEachFile) {
+                          const std::function<void(int)>& afterEachFile, const ChainFileSource& readFile) {
     doc.StartEmptyTree();
     ChainResult result;
     std::string name = firstName;
@@ -72,7 +77,8 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
             int n = doc.PieceCount;
             JunkPiece piece;
             int nextLine = 0;
-            std::string next = ReadJunkFile(path, piece, &nextLine);
+            std::string next = readFile ? ReadJunkText(path, readFile(path), piece, &nextLine)
+                                        : ReadJunkFile(path, piece, &nextLine);
             if (n == 1) {
                 doc.Nodes[1].Text = rootName;
             } else {

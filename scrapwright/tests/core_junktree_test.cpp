@@ -126,6 +126,7 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         {"Mid.Junk", "begins with \"_\""}, // opened in the middle of a chain
         {"_Escape.Junk", "line 7"},        // next-file line that leaves the folder
         {"_Empty.Junk", "line 7"},         // empty next-file line
+        {"_Nul.Junk", "line 7"},           // a NUL byte, where the system would cut the name short
     };
     f.Write("_Missing.Junk", PieceText("Gone.Junk", 0));
     f.Write("_Short.Junk", "0\r\n1, 1\r\n");
@@ -133,6 +134,8 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
     f.Write("Rest.Junk", PieceText("-none-", 3));
     f.Write("_Escape.Junk", PieceText("../secret.Junk", 0));
     f.Write("_Empty.Junk", PieceText("", 0));
+    f.Write("_Nul.Junk", PieceText(std::string("Cut\0.Junk", 10), 0));
+    f.Write("Cut", PieceText("-none-", 0));
     for (auto c : cases) {
         JunkDocument d;
         ChainResult r = ReadJunkChain(f.str(), c.first, "X", d);
