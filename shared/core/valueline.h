@@ -15,7 +15,8 @@ public:
     void PutLong(int32_t value);
     void PutSingle(float value);
     // A text with a comma or leading blanks is written in double quotes, which the reader takes back
-    // whole; a text holding a double quote cannot be carried and is refused.
+    // whole. A double quote inside a text is kept; one at its start, or one in a text that needs the
+    // quotes, cannot be carried, and such a text is refused, as is a line break.
     void PutString(std::string_view text);
     void PutBoolean(bool value);
     // Two numbers on one line as "x, y", each as NumberText; read back with two number reads.

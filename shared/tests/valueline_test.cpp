@@ -78,13 +78,15 @@ TEST(ValueLineReader, FieldsSplitAtCommasAndBothDecimalFormsRead) {
 
 TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
     TempFolder dir;
-    const std::string texts[] = {"Rock, big", "  indented", "plain text ", "", "-none-"};
+    // A quote inside a text that needs no quotes is carried as it stands (a file may hold one: 12" pipe).
+    const std::string texts[] = {"Rock, big", "  indented", "plain text ", "", "-none-", "12\" pipe"};
     ValueLineWriter w;
     w.Open(dir.File("s.dat"));
     for (const auto& t : texts)
         w.PutString(t);
     w.Close();
-    EXPECT_EQ(Slurp(dir.File("s.dat")), "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n");
+    EXPECT_EQ(Slurp(dir.File("s.dat")),
+              "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n12\" pipe\r\n");
     ValueLineReader r;
     r.Open(dir.File("s.dat"));
     for (const auto& t : texts)
@@ -92,7 +94,8 @@ TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
 
     ValueLineWriter refused;
     refused.Open(dir.File("q.dat"));
-    EXPECT_THROW(refused.PutString("say \"hi\""), FileError);
+    for (const char* text : {"\"hi\" he said", "say, \"hi\"", " \"hi\"", "two\r\nlines"})
+        EXPECT_THROW(refused.PutString(text), FileError) << text;
     EXPECT_FALSE(fs::exists(dir.File("q.dat"))); // nothing written
 }
 
@@ -121,6 +124,14 @@ TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
             EXPECT_NE(m.find("test.dat"), std::string::npos) << m;
             EXPECT_NE(m.find(c.mustSay), std::string::npos) << m;
         }
+    }
+    // A NUL byte is shown, and the message goes on after it.
+    auto nul = ReaderOf(std::string("1\0x\r\n", 5));
+    try {
+        nul.GetInteger();
+        ADD_FAILURE() << "no error for a NUL byte";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("holds \"1<NUL>x\"."), std::string::npos) << e.what();
     }
     auto r = ReaderOf("text");
     r.GetString();
