@@ -1,11 +1,14 @@
 // The field render at the sizes a designer uses, 256 points: the fast render against the long one that
 // computes the field at every pixel, both drawing their segments onto a canvas. Also the whole window's
 // render (progress captions and event pumping included). Prints both times and their ratio after the run.
+// Before timing anything it holds the fast render to the long one on the tests' table of cases, in this
+// build's optimisation, and refuses to time a fast render that draws a different field.
 #include "canvas.h"
 #include "desktop.h"
 #include "field.h"
 #include "form1.h"
 #include "qtdesktop.h"
+#include "rendercases.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -122,6 +125,18 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const std::vector<field::testing::RenderCase> cases = field::testing::RenderCases();
+    size_t samples = 0;
+    for (const field::testing::RenderCase& c : cases) {
+        const std::string difference = field::testing::FirstRenderDifference(c);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "The fast render differs from the long one: %s\n", difference.c_str());
+            return 1;
+        }
+        samples += field::SampleField(c.points, c.w, c.h).size();
+    }
+    std::printf("Fast and long renders agree on every Single: %zu cases, %zu segments\n", cases.size(),
+                samples);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"640/480", "1920/1080"}) {

@@ -85,7 +85,7 @@ int FieldRender::FirstSegmentRow(int x) const {
     return ArrowSpacing - 1 - counter;
 }
 
-void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {
+void FieldRender::ColumnSamplesEveryPixel(std::vector<Sample>& out) {
     if (Done())
         return;
     const int x = next_;
@@ -96,7 +96,7 @@ void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {
             ++arrowCounter_;
             if (arrowCounter_ > ArrowSpacing - 1) {
                 arrowCounter_ = 0;
-                out.push_back(SegmentAt(x, y, f));
+                out.push_back({x, y, f});
             }
         }
     }
@@ -166,7 +166,7 @@ void FieldRowsSse(const FieldRender::Source* sources, size_t nSources, float xf,
 
 } // namespace
 
-void FieldRender::Column(std::vector<Segment>& out) {
+void FieldRender::ColumnSamples(std::vector<Sample>& out) {
     if (Done())
         return;
     const int x = next_++;
@@ -193,11 +193,33 @@ void FieldRender::Column(std::vector<Segment>& out) {
     for (; i < padded; i += 4)
         FieldRowsSse<1>(sources_.data(), sources_.size(), xf, &ys_[i], &fx_[i], &fy_[i]);
     for (size_t r = 0; r < n; ++r)
-        out.push_back(SegmentAt(x, firstRow + ArrowSpacing * static_cast<int>(r), {fx_[r], fy_[r]}));
+        out.push_back({x, firstRow + ArrowSpacing * static_cast<int>(r), {fx_[r], fy_[r]}});
 #else
     for (int y = firstRow; y <= h_; y += ArrowSpacing)
-        out.push_back(SegmentAt(x, y, FieldAt(points_, w_, h_, x, y)));
+        out.push_back({x, y, FieldAt(points_, w_, h_, x, y)});
 #endif
+}
+
+namespace {
+
+void AppendSegments(const std::vector<Sample>& samples, std::vector<Segment>& out) {
+    out.reserve(out.size() + samples.size());
+    for (const Sample& s : samples)
+        out.push_back(SegmentAt(s.x, s.y, s.f));
+}
+
+} // namespace
+
+void FieldRender::Column(std::vector<Segment>& out) {
+    samples_.clear();
+    ColumnSamples(samples_);
+    AppendSegments(samples_, out);
+}
+
+void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {
+    samples_.clear();
+    ColumnSamplesEveryPixel(samples_);
+    AppendSegments(samples_, out);
 }
 
 std::vector<Segment> RenderField(std::span<const GravPoint> points, int W, int H) {
@@ -213,6 +235,22 @@ std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, in
     std::vector<Segment> out;
     while (!render.Done())
         render.ColumnEveryPixel(out);
+    return out;
+}
+
+std::vector<Sample> SampleField(std::span<const GravPoint> points, int W, int H) {
+    FieldRender render(points, W, H);
+    std::vector<Sample> out;
+    while (!render.Done())
+        render.ColumnSamples(out);
+    return out;
+}
+
+std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int W, int H) {
+    FieldRender render(points, W, H);
+    std::vector<Sample> out;
+    while (!render.Done())
+        render.ColumnSamplesEveryPixel(out);
     return out;
 }
 

@@ -31,6 +31,12 @@ struct Segment {
 // half to even.
 Segment SegmentAt(int x, int y, FieldVector f);
 
+// The field at a pixel that gets a segment, before it is turned into one.
+struct Sample {
+    int x = 0, y = 0;
+    FieldVector f;
+};
+
 inline constexpr int SegmentColumnStep = 10; // segments stand in columns 0, 10, 20, ...
 inline constexpr int ArrowSpacing = 11;      // ... on every 11th pixel visited in those columns
 
@@ -56,6 +62,10 @@ public:
     // Kept as the reference that the fast path must match bit for bit, and for the benchmark. A render
     // uses one of the two throughout.
     void ColumnEveryPixel(std::vector<Segment>& out);
+    // The two columns as the fields at their segment pixels, before rounding: the Singles on which the
+    // fast path is held to the long one.
+    void ColumnSamples(std::vector<Sample>& out);
+    void ColumnSamplesEveryPixel(std::vector<Sample>& out);
 
     // A point as the render uses it: its pixel position W*X, Y*H worked out once, its kind folded to 0..2.
     struct Source {
@@ -74,11 +84,14 @@ private:
     int next_ = 0;
     int16_t arrowCounter_ = 0;
     std::vector<float> ys_, fx_, fy_;
+    std::vector<Sample> samples_;
 };
 
 // Whole renders, for tests and the benchmark.
 std::vector<Segment> RenderField(std::span<const GravPoint> points, int W, int H);
 std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, int W, int H);
+std::vector<Sample> SampleField(std::span<const GravPoint> points, int W, int H);
+std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int W, int H);
 
 // Segments as drawing: a white line each; a zero-length one marks its pixel with a white dot, so even a
 // zero field shows where it was sampled.

@@ -1,9 +1,9 @@
 #include "field.h"
+#include "rendercases.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace field {
 namespace {
@@ -130,38 +130,49 @@ TEST(RenderTest, SingleFlatPointDrawsEverySegmentTowardsIt) {
     }
 }
 
-// The fast render computes only the pixels that get a segment, several at a time; it must draw exactly
-// the segments of the long render, to the last bit of every Single.
-TEST(RenderTest, FastRenderMatchesEveryPixelRender) {
-    std::mt19937 random(20240611);
-    std::uniform_real_distribution<float> fraction(-0.1f, 1.1f);
-    std::uniform_real_distribution<float> strength(-50.0f, 50.0f);
-    std::uniform_int_distribution<int> kind(0, 3); // 3 stands for every unknown kind
-    struct Case {
-        int w, h, points;
-    };
-    const Case cases[] = {{640, 431, 24}, {320, 240, 64}, {97, 431, 256}, {33, 7, 5}, {1, 1, 3}, {10, 0, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        std::vector<GravPoint> points;
-        for (int i = 0; i < c.points; ++i) {
-            GravPoint p{fraction(random), fraction(random), strength(random),
-                        static_cast<int16_t>(kind(random))};
-            if (p.Kind == 3)
-                p.Kind = 5;
-            if (i % 4 == 0) {
-                // Some points sit exactly on a segment column, where pixel and point coincide.
-                p.X = static_cast<float>(10 * (i % 7)) / static_cast<float>(std::max(c.w, 1));
-                p.Y = static_cast<float>(i % 23) / static_cast<float>(std::max(c.h, 1));
-            }
-            points.push_back(p);
+// The fast render computes only the pixels that get a segment, several at a time; it must sum exactly
+// the Singles of the long render, which computes every pixel in index order.
+TEST(RenderTest, FastRenderMatchesEveryPixelRenderOnEverySingle) {
+    for (const testing::RenderCase& c : testing::RenderCases())
+        EXPECT_EQ(testing::FirstRenderDifference(c), "");
+}
+
+// The table is worth only what it holds: points exactly on the pixels that get a segment, where a
+// pixel and a point coincide and only the divisor test keeps the pull out.
+TEST(RenderTest, CaseTablePutsPointsOnSegmentPixels) {
+    int casesWithPixels = 0;
+    for (const testing::RenderCase& c : testing::RenderCases()) {
+        const std::vector<Sample> pixels = testing::SegmentPixels(c.w, c.h);
+        if (pixels.empty())
+            continue;
+        int onPixel = 0;
+        for (const GravPoint& p : c.points)
+            for (const Sample& s : pixels)
+                if (static_cast<float>(c.w) * p.X == static_cast<float>(s.x) &&
+                    p.Y * static_cast<float>(c.h) == static_cast<float>(s.y))
+                    ++onPixel;
+        EXPECT_GT(onPixel, 0) << c.name;
+        ++casesWithPixels;
+    }
+    EXPECT_GE(casesWithPixels, 15);
+}
+
+// Flat points on one spot with strengths 1e8, -1e8 and 1 pull like the last alone, in both renders.
+TEST(RenderTest, CancellingStrengthsStillPullWithTheLast) {
+    const GravPoint one{0.3f, 0.6f, 1, KindFlat};
+    std::vector<GravPoint> three(3, one);
+    three[0].Strength = 1e8f;
+    three[1].Strength = -1e8f;
+    for (auto sample : {SampleField, SampleFieldEveryPixel}) {
+        const std::vector<Sample> alone = sample({&one, 1}, 120, 90);
+        const std::vector<Sample> cancelled = sample(three, 120, 90);
+        ASSERT_EQ(alone.size(), cancelled.size());
+        for (size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_TRUE(testing::SameSingle(cancelled[i].f.x, alone[i].f.x) &&
+                        testing::SameSingle(cancelled[i].f.y, alone[i].f.y))
+                << alone[i].x << "," << alone[i].y;
+            EXPECT_NEAR(std::hypot(alone[i].f.x, alone[i].f.y), 1, 1e-6);
         }
-        std::vector<Segment> fast = RenderField(points, c.w, c.h);
-        std::vector<Segment> slow = RenderFieldEveryPixel(points, c.w, c.h);
-        ASSERT_EQ(fast.size(), slow.size());
-        for (size_t i = 0; i < fast.size(); ++i)
-            ASSERT_EQ(fast[i], slow[i])
-                << "segment " << i << " at " << slow[i].from.x << "," << slow[i].from.y;
     }
 }
 

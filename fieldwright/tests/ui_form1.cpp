@@ -2,6 +2,7 @@
 // the strength box and the file dialogs answered through the scripted desktop.
 #include "canvas.h"
 #include "field.h"
+#include "fieldpicture.h"
 #include "form1.h"
 #include "scripteddesktop.h"
 
@@ -22,17 +23,6 @@ using wright::testing::ScriptedDesktop;
 namespace {
 
 const char* Prompt = "Enter a Value for the strength of this gravpoint";
-
-// What a full render of the points must leave on a w x h drawing area, drawn by the long render.
-QImage ExpectedField(std::span<const GravPoint> points, int w, int h) {
-    wright::Canvas canvas;
-    canvas.resize(w, h);
-    wright::DrawList list;
-    list.Clear(wright::colour::Black);
-    field::AddSegments(field::RenderFieldEveryPixel(points, w, h), list);
-    canvas.Execute(list);
-    return canvas.Image();
-}
 
 std::string Slurp(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -57,7 +47,17 @@ class FieldWindowTest : public QObject {
         desktop->QueueInput(answer);
         Click(x, y);
     }
-    QImage Expected() { return ExpectedField(form->Document().InUse(), Area()->width(), Area()->height()); }
+    // The window's own background, as the desktop's palette gives it: the drawing area has none of its own.
+    QColor Background() { return form->palette().color(QPalette::Window); }
+    QImage Expected() {
+        return field::testing::ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(),
+                                             Background());
+    }
+    QImage Cleared() {
+        QImage cleared(Area()->size(), QImage::Format_RGB32);
+        cleared.fill(Background());
+        return cleared;
+    }
     bool IsRed(int x, int y) { return Area()->Pixel(x, y) == qRgb(255, 0, 0); }
 
 private slots:
@@ -175,8 +175,19 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QCOMPARE(Area()->Image(), Expected());
         QCOMPARE(Area()->Pixel(0, 10), qRgb(255, 255, 255));
-        QCOMPARE(Area()->Pixel(0, 11), qRgb(0, 0, 0));
-        QCOMPARE(Area()->Pixel(1, 10), qRgb(0, 0, 0));
+        QCOMPARE(Area()->Pixel(0, 11), Background().rgb());
+        QCOMPARE(Area()->Pixel(1, 10), Background().rgb());
+    }
+
+    // Every segment is 10 pixels long: it starts on its pixel and stops before its end, as lines do.
+    void aSegmentCoversTenPixels() {
+        form->Document().Append({0.5f, 10.0f / 480.0f, 1, field::KindFlat}); // on row 10, right of (0, 10)
+        Action("mnuGravRender")->trigger();
+        for (int x = 0; x < 10; ++x)
+            QCOMPARE(Area()->Pixel(x, 10), qRgb(255, 255, 255));
+        QCOMPARE(Area()->Pixel(10, 10), Background().rgb());
+        QCOMPARE(Area()->Pixel(0, 9), Background().rgb());
+        QCOMPARE(Area()->Pixel(0, 11), Background().rgb());
     }
 
     void resizedWindowRendersInProportion() {
@@ -198,9 +209,7 @@ private slots:
         Action("mnuGravClear")->trigger();
         QCOMPARE(form->Document().LastPoint, int16_t(-1));
         QCOMPARE(form->windowTitle(), QString("something"));
-        QImage black(Area()->size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QCOMPARE(Area()->Image(), black);
+        QCOMPARE(Area()->Image(), Cleared());
     }
 
     void saveAndOpenRoundTrip() {
@@ -315,11 +324,76 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(desktop->processEventsCalls, 50);
         QCOMPARE(form->Document().LastPoint, int16_t(-1));
-        QImage black(Area()->size(), QImage::Format_RGB32);
-        black.fill(Qt::black);
-        QCOMPARE(Area()->Image(), black);
+        QCOMPARE(Area()->Image(), Cleared());
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());
+    }
+
+    // Two commands in the same pause of a render: the last one asked for decides, none is lost.
+    void lastCommandDuringRender_data() {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("rendered"); // a whole field at the end, or a cleared area
+        QTest::newRow("Clear then F5") << QStringList{"clear", "F5"} << 0 << true;
+        QTest::newRow("Clear then a click") << QStringList{"clear", "click"} << 1 << true;
+        QTest::newRow("F5 then Clear") << QStringList{"F5", "clear"} << 0 << false;
+        QTest::newRow("a click then Clear") << QStringList{"click", "clear"} << 0 << false;
+        QTest::newRow("Clear, F5, Clear") << QStringList{"clear", "F5", "clear"} << 0 << false;
+    }
+    void lastCommandDuringRender() {
+        QFETCH(QStringList, commands);
+        QFETCH(int, points);
+        QFETCH(bool, rendered);
+        PlacePoint(100, 100, "1");
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        desktop->onProcessEvents = [&] {
+            if (desktop->processEventsCalls != 50)
+                return;
+            for (const QString& command : commands) {
+                if (command == "clear")
+                    Action("mnuGravClear")->trigger();
+                else if (command == "F5")
+                    QTest::keyClick(form.get(), Qt::Key_F5);
+                else
+                    PlacePoint(500, 300, "-3");
+            }
+        };
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(form->Document().Count(), points);
+        QCOMPARE(Area()->Image(), rendered ? Expected() : Cleared());
+        QCOMPARE(desktop->processEventsCalls, rendered ? 50 + 641 : 50);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+    }
+
+    // The window sets no colour of its own: a start, a clear, a render and a stopped render all leave
+    // the background that the desktop's palette gives windows.
+    void drawingAreaHasTheDesktopsWindowColour() {
+        const QPalette before = QApplication::palette();
+        QPalette desktopPalette = before;
+        desktopPalette.setColor(QPalette::Window, QColor(30, 60, 90));
+        QApplication::setPalette(desktopPalette);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRgb background = qRgb(30, 60, 90);
+        QCOMPARE(Area()->Pixel(5, 5), background);
+
+        PlacePoint(100, 100, "1");
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(Area()->Image(), Expected());
+        QCOMPARE(Area()->Pixel(5, 5), background);
+
+        desktop->onProcessEvents = [this] { desktop->escapeDown = desktop->processEventsCalls >= 20; };
+        Action("mnuGravRender")->trigger();
+        QVERIFY(IsRed(104, 100));
+        QCOMPARE(Area()->Pixel(0, 10), background);
+        desktop->onProcessEvents = nullptr;
+
+        Action("mnuGravClear")->trigger();
+        QCOMPARE(Area()->Image(), Cleared());
+        QCOMPARE(Area()->Pixel(5, 5), background);
     }
 
     void escapeDuringRenderLeavesThePointsAlone() {
@@ -329,7 +403,7 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(desktop->processEventsCalls, 120);
         QVERIFY(IsRed(104, 100) && IsRed(404, 300));
-        QCOMPARE(Area()->Pixel(0, 10), qRgb(0, 0, 0)); // no half field left behind
+        QCOMPARE(Area()->Pixel(0, 10), Background().rgb()); // no half field left behind
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());
     }

@@ -34,7 +34,7 @@ QString Q(const std::string& s) {
 Form1::Form1(wright::Desktop& desktop, QWidget* parent) : QMainWindow(parent), desktop_(desktop) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
-    canvas_ = new wright::Canvas(this);
+    canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
     canvas_->setObjectName("DrawingArea");
     canvas_->setMinimumSize(1, 1);
     setCentralWidget(canvas_);
@@ -118,7 +118,7 @@ void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     canvas_->Execute(list);
     // A point placed while a render runs belongs in the field it draws: that render starts over.
     if (rendering_)
-        restartRender_ = true;
+        renderRequest_ = RenderRequest::Restart;
 }
 
 void Form1::Form_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) {
@@ -139,21 +139,22 @@ void Form1::mnuGravFlat_Click(int index) {
 void Form1::mnuGravClear_Click() {
     doc_.LastPoint = -1;
     wright::DrawList list;
-    list.Clear(wright::colour::Black);
+    list.Clear(Background());
     canvas_->Execute(list);
     // Finishing the render would draw the field of an empty set over the cleared area: it stops.
     if (rendering_)
-        stopRender_ = true;
+        renderRequest_ = RenderRequest::Stop;
 }
 
 void Form1::mnuGravRender_Click() {
     if (rendering_) {
         // Asked for from inside a running render (F5, Render, an Open): rather than nest a second
         // render and then finish the first over it, the running one starts over with what is now in hand.
-        restartRender_ = true;
+        renderRequest_ = RenderRequest::Restart;
         return;
     }
     rendering_ = true;
+    closing_ = false;
     RenderEnd end;
     do {
         end = RenderOnce();
@@ -165,13 +166,12 @@ void Form1::mnuGravRender_Click() {
 }
 
 Form1::RenderEnd Form1::RenderOnce() {
-    restartRender_ = false;
-    stopRender_ = false;
+    renderRequest_ = RenderRequest::None;
     const int W = canvas_->width();
     const int H = canvas_->height();
     FieldRender render(doc_.InUse(), W, H);
     wright::DrawList clear;
-    clear.Clear(wright::colour::Black);
+    clear.Clear(Background());
     canvas_->Execute(clear);
     // Segments reach the canvas about once a frame rather than once a column: every Execute repaints the
     // whole canvas at the next event pump, which at full screen would cost more than the field itself.
@@ -191,12 +191,12 @@ Form1::RenderEnd Form1::RenderOnce() {
             sinceDrawn.restart();
         }
         desktop_.ProcessEvents();
-        if (stopRender_)
+        if (closing_ || renderRequest_ == RenderRequest::Stop)
             return RenderEnd::Stop;
-        if (desktop_.IsEscapeDown())
+        if (desktop_.IsEscapeDown(this))
             return RenderEnd::Cancelled;
         // The field stands in proportion to the drawing area: a new size means a new field.
-        if (restartRender_ || canvas_->width() != W || canvas_->height() != H)
+        if (renderRequest_ == RenderRequest::Restart || canvas_->width() != W || canvas_->height() != H)
             return RenderEnd::Restart;
         float percent = static_cast<float>(x) / static_cast<float>(W) * 100.0f;
         setWindowTitle(Q("Calculating Field - " + wright::FormatFixed(percent, 2, 2) + "%"));
@@ -208,13 +208,18 @@ void Form1::ShowPointsAlone() {
     const float w = static_cast<float>(canvas_->width());
     const float h = static_cast<float>(canvas_->height());
     wright::DrawList list;
-    list.Clear(wright::colour::Black);
+    list.Clear(Background());
     for (const GravPoint& p : doc_.InUse()) {
         int x = wright::RoundToPixel(w * p.X);
         int y = wright::RoundToPixel(p.Y * h);
         list.Circle({x, y}, 4, wright::colour::Red);
     }
     canvas_->Execute(list);
+}
+
+wright::Rgb Form1::Background() const {
+    const QColor c = palette().color(QPalette::Window);
+    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
 }
 
 void Form1::mnuFileOpen_Click() {
@@ -271,7 +276,7 @@ void Form1::mnuFileExit_Click() {
 void Form1::closeEvent(QCloseEvent* event) {
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
-        stopRender_ = true;
+        closing_ = true;
     event->accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The gravity editor's window: a menu bar over the drawing area. A left click places a point, the
 // GravPoints menu picks the falloff of new points, clears the set and renders the field.
+#include "drawlist.h"
 #include "gravpoints.h"
 
 #include <QMainWindow>
@@ -57,6 +58,8 @@ private:
     // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
     void ShowPointsAlone();
     void BuildMenus();
+    // The drawing area has no colour of its own: it is cleared to the window's background.
+    wright::Rgb Background() const;
 
     wright::Desktop& desktop_;
     wright::Canvas* canvas_ = nullptr;
@@ -68,10 +71,12 @@ private:
     float cursorX_ = 0, cursorY_ = 0;
 
     // A render lets events run after every column. Whatever those events do, the render reads its own
-    // copy of the points, and it learns through these flags that it must start over or stop.
+    // copy of the points; what they ask of it waits here, the last command asked for replacing any
+    // before it (Clear and then F5 renders; F5 and then Clear leaves the area clear).
+    enum class RenderRequest { None, Restart, Stop };
     bool rendering_ = false;
-    bool restartRender_ = false;
-    bool stopRender_ = false;
+    RenderRequest renderRequest_ = RenderRequest::None;
+    bool closing_ = false; // a closed window ends its render, whatever was asked after
 };
 
 } // namespace field

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(pic.Pixel(245, 245), Rgb(0, 0, 255)); // vertex point, 3 wide, blue, under the outline
         QCOMPARE(pic.Pixel(247, 247), Rgb(0, 0, 255));
         QCOMPARE(pic.Pixel(245, 246), Rgb(255, 255, 255));
-        QCOMPARE(pic.Pixel(246, 246), Rgb(0, 0, 255)); // a line leaves out its last pixel
+        QCOMPARE(pic.Pixel(246, 246), Rgb(0, 0, 255));     // a line leaves out its last pixel
         QCOMPARE(pic.Pixel(196, 196), Rgb(255, 255, 255)); // the centre as drawn, over the yellow one
 
         // Adding under node 2 while piece 3 is current hangs the chunk from node 2.

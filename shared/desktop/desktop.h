@@ -46,7 +46,10 @@ public:
     virtual std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
                                  const std::string& defaultAnswer) = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
-    virtual bool IsEscapeDown() = 0;
+    // Whether Escape is held down, pressed while `window` had the keyboard focus: an Escape that went to
+    // a message box, an input box, a file dialog or an open menu does not count, though its release may
+    // come only after that box or menu has closed.
+    virtual bool IsEscapeDown(QWidget* window) = 0;
     virtual int ScreenWidth() = 0;
     virtual void OpenInViewer(const std::string& path, const std::string& workingFolder) = 0;
     // Lets pending window events run, from inside a long command.

@@ -46,10 +46,17 @@ QtDesktop::~QtDesktop() {
 bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat())
-            escapeDown_ = event->type() == QEvent::KeyPress;
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            // A key press reaches the focus widget of the window that has the focus (a box or an open
+            // menu while one is up), then its parents: the window the Escape was pressed in.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::KeyRelease)
+                escapeWindow_ = nullptr;
+            else if (widget)
+                escapeWindow_ = widget->window();
+        }
     } else if (event->type() == QEvent::ApplicationDeactivate) {
-        escapeDown_ = false;
+        escapeWindow_ = nullptr;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -133,8 +140,8 @@ void QtDesktop::SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(Q(text));
 }
 
-bool QtDesktop::IsEscapeDown() {
-    return escapeDown_;
+bool QtDesktop::IsEscapeDown(QWidget* window) {
+    return window && escapeWindow_ && escapeWindow_ == window->window();
 }
 
 int QtDesktop::ScreenWidth() {

@@ -2,6 +2,8 @@
 #include "desktop.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace wright {
 
@@ -18,7 +20,7 @@ public:
     std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     void SetClipboardText(const std::string& text) override;
-    bool IsEscapeDown() override;
+    bool IsEscapeDown(QWidget* window) override;
     int ScreenWidth() override;
     void OpenInViewer(const std::string& path, const std::string& workingFolder) override;
     void ProcessEvents() override;
@@ -28,7 +30,8 @@ protected:
 
 private:
     FileChoice RunDialog(const FileDialogRequest& request, bool save);
-    bool escapeDown_ = false;
+    // The window that had the focus when the Escape held now was pressed; null while none is held.
+    QPointer<QWidget> escapeWindow_;
 };
 
 } // namespace wright

@@ -43,9 +43,10 @@ ModalAnswerer::Step ModalAnswerer::Type(const QString& text) {
             QTest::keyClick(FocusIn(modal), Qt::Key_Return);
             return;
         }
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        // Put in whole, the way a paste would: typed key by key, a file dialog's completer races the
+        // keys and may turn a full path into another.
+        edit->selectAll();
+        edit->insert(text);
         QTest::keyClick(edit, Qt::Key_Return);
     };
 }

@@ -24,8 +24,8 @@ public:
 
     // Presses a key in the box (on its focused control).
     static Step Key(int key);
-    // Types a text into the box's focused line edit (an input box, the name field of a file dialog),
-    // replacing what is there, then presses Return.
+    // Puts a text into the box's focused line edit (an input box, the name field of a file dialog) as a
+    // paste would, replacing what is there, then presses Return.
     static Step Type(const QString& text);
     // Clicks the box's button that shows this caption (mnemonics ignored).
     static Step Click(const QString& caption);

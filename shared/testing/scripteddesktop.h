@@ -51,7 +51,7 @@ public:
     std::string InputBox(QWidget* owner, const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
     void SetClipboardText(const std::string& text) override { clipboard = text; }
-    bool IsEscapeDown() override { return escapeDown; }
+    bool IsEscapeDown(QWidget*) override { return escapeDown; }
     int ScreenWidth() override { return screenWidth; }
     void OpenInViewer(const std::string& path, const std::string&) override {
         openedInViewer.push_back(path);

@@ -1,0 +1,238 @@
+// The gravity editor on the real desktop: real file dialogs, message boxes and the strength box, each
+// answered with real keys as a user would, so a box that nobody can close, or a key that reaches the
+// wrong window, fails here. Every failure path a user can reach, and the Escapes that close a box or a
+// menu while a render runs.
+#include "canvas.h"
+#include "fieldpicture.h"
+#include "form1.h"
+#include "modalanswerer.h"
+#include "qtdesktop.h"
+#include "tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+using field::Form1;
+using field::GravPoint;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+
+namespace {
+
+const QString Prompt = "Enter a Value for the strength of this gravpoint";
+
+// Presses Escape in the box and lets it go only later, in whatever then has the focus, as a user's key
+// does: the box closes on the press, and the release comes after it is gone.
+ModalAnswerer::Step PressEscapeOnly() {
+    return [](QWidget* modal) {
+        QWidget* focus = modal->focusWidget();
+        QTest::keyPress(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Escape);
+    };
+}
+
+// Puts a whole path into a file dialog's name field and presses Return there. Typing it key by key
+// at test speed races the dialog's completion of folder names (it ends in a folder of its choosing),
+// so the field is filled as a paste would fill it; the dialog is still answered with a real key.
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+class FieldRealDesktopTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<TempFolder> folder;
+
+    wright::Canvas* Area() { return form->DrawingArea(); }
+    QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
+    QRgb Background() { return form->palette().color(QPalette::Window).rgb(); }
+    QImage Expected() {
+        return field::testing::ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(),
+                                             form->palette().color(QPalette::Window));
+    }
+    bool IsRed(int x, int y) { return Area()->Pixel(x, y) == qRgb(255, 0, 0); }
+    // Runs the action once the render that follows has begun letting events run.
+    void DuringRender(std::function<void()> action) { QTimer::singleShot(0, form.get(), std::move(action)); }
+    void ClickArea(int x, int y) { QTest::mouseClick(Area(), Qt::LeftButton, {}, QPoint(x, y)); }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName("fieldwright"); }
+
+    void init() {
+        folder = std::make_unique<TempFolder>("fieldwright-real");
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->Document().Append({0.25f, 0.25f, 1, field::KindFlat});
+        form->Document().Append({0.75f, 0.5f, -2, field::KindFalloff});
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        folder.reset();
+    }
+
+    void damagedFileIsReportedInOneBoxThatCloses() {
+        const std::string path = folder->File("damaged.grav");
+        WriteFile(path, " 1 \r\n 0.5 \r\n 0.5 \r\nstrong\r\n 2 \r\n-----\r\n");
+        const QImage before = Area()->Image();
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
+            .Then(ModalAnswerer::Key(Qt::Key_Return));
+        Action("mnuFileOpen")->trigger();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[0], QString("Open Qurzo Grav"));
+        QVERIFY2(answerer.seen[1].contains("damaged.grav") && answerer.seen[1].contains("line 4"),
+                 qPrintable(answerer.seen[1]));
+        QCOMPARE(form->Document().Count(), 2);
+        QCOMPARE(form->Document().GravPoints[1].Strength, -2.0f);
+        QCOMPARE(form->windowTitle(), QString("Qurzo Gravity"));
+        QCOMPARE(Area()->Image(), before);
+    }
+
+    void cancelledOpenSaysSoAndKeepsThePoints() {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        Action("mnuFileOpen")->trigger();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen, (QStringList{"Open Qurzo Grav", "Load cancelled."}));
+        QCOMPARE(form->windowTitle(), QString("Qurzo Grav - Untitled"));
+        QCOMPARE(form->Document().Count(), 2);
+    }
+
+    // A good file shows no box at all after the dialog: it is read and rendered.
+    void goodOpenRendersWithoutAnotherBox() {
+        const std::string path = folder->File("orbit.grav");
+        WriteFile(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        Action("mnuFileOpen")->trigger();
+        QTest::qWait(50); // a box that came up late would be seen
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen, QStringList{"Open Qurzo Grav"});
+        QCOMPARE(form->Document().Count(), 1);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+        QCOMPARE(Area()->Image(), Expected());
+    }
+
+    void strengthBoxTypedAndCancelled() {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("-2.5")).Then(ModalAnswerer::Key(Qt::Key_Escape));
+        ClickArea(320, 240);
+        ClickArea(64, 48);
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen, (QStringList{Prompt, Prompt}));
+        QCOMPARE(form->Document().Count(), 4);
+        QCOMPARE(form->Document().GravPoints[2], (GravPoint{0.5f, 0.5f, -2.5f, field::KindFlat}));
+        QCOMPARE(form->Document().GravPoints[3], (GravPoint{0.1f, 0.1f, 1.0f, field::KindFlat}));
+        QVERIFY(IsRed(324, 240) && IsRed(68, 48));
+    }
+
+    void fullSetRefusesTheClickInABoxThatCloses() {
+        while (form->Document().Append({0.5f, 0.5f, 1, field::KindFlat})) {
+        }
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        ClickArea(10, 10);
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].contains("256"));
+        QCOMPARE(form->Document().Count(), 256);
+    }
+
+    void refusedAndCancelledSaves() {
+        // orbit.grav is a folder there: no file can take its place.
+        std::filesystem::create_directory(folder->File("orbit.grav"));
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(folder->File("orbit"))))
+            .Then(ModalAnswerer::Key(Qt::Key_Return))
+            .Then(ModalAnswerer::Key(Qt::Key_Escape))
+            .Then(ModalAnswerer::Key(Qt::Key_Return));
+        Action("mnuFileSave")->trigger();
+        QCOMPARE(form->windowTitle(), QString("Qurzo Gravity")); // no caption naming a file not written
+        Action("mnuFileSave")->trigger();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.size(), 4);
+        QVERIFY2(answerer.seen[1].contains("orbit.grav"), qPrintable(answerer.seen[1]));
+        QCOMPARE(answerer.seen[3], QString("Save cancelled, file not saved."));
+        QVERIFY(form->GravPath().empty());
+    }
+
+    // Escapes that close the strength box, a message or a menu while a render runs are the box's or
+    // the menu's: the render goes on to its end and draws the whole field.
+    void escapeThatClosesTheStrengthBoxLeavesTheRenderRunning() {
+        ModalAnswerer answerer;
+        answerer.Then(PressEscapeOnly());
+        DuringRender([this] { ClickArea(500, 300); });
+        Action("mnuGravRender")->trigger();
+        QTest::keyRelease(form.get(), Qt::Key_Escape);
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen, QStringList{Prompt});
+        QCOMPARE(form->Document().Count(), 3);
+        QCOMPARE(form->Document().GravPoints[2].Strength, 1.0f);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+        QCOMPARE(Area()->Image(), Expected());
+    }
+
+    void escapeThatClosesAMessageLeavesTheRenderRunning() {
+        const std::string path = folder->File("short.grav");
+        WriteFile(path, " 3 \r\n");
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path))).Then(PressEscapeOnly());
+        DuringRender([this] { Action("mnuFileOpen")->trigger(); });
+        Action("mnuGravRender")->trigger();
+        QTest::keyRelease(form.get(), Qt::Key_Escape);
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.size(), 2);
+        QVERIFY(answerer.seen[1].contains("short.grav"));
+        QCOMPARE(form->Document().Count(), 2);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+        QCOMPARE(Area()->Image(), Expected());
+    }
+
+    void escapeThatClosesAMenuLeavesTheRenderRunning() {
+        QMenu* grav = form->findChild<QMenu*>("mnuGrav");
+        bool menuWasUp = false, menuClosed = false;
+        DuringRender([&] {
+            grav->popup(form->mapToGlobal(QPoint(60, 40)));
+            menuWasUp = grav->isVisible() && QApplication::activePopupWidget() == grav;
+            QTest::keyPress(grav, Qt::Key_Escape);
+            menuClosed = !grav->isVisible();
+        });
+        Action("mnuGravRender")->trigger();
+        QTest::keyRelease(form.get(), Qt::Key_Escape);
+        QVERIFY(menuWasUp && menuClosed);
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+        QCOMPARE(Area()->Image(), Expected());
+    }
+
+    // Escape pressed in the window itself stops the render, leaving the points' circles alone; once
+    // it is let go, the next render runs through.
+    void escapeInTheWindowStopsTheRender() {
+        DuringRender([this] { QTest::keyPress(Area(), Qt::Key_Escape); });
+        Action("mnuGravRender")->trigger();
+        QVERIFY(IsRed(164, 120) && IsRed(484, 240));
+        QCOMPARE(Area()->Pixel(0, 10), Background());
+        QCOMPARE(form->windowTitle(), QString("fieldwright"));
+
+        QTest::keyRelease(Area(), Qt::Key_Escape);
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(Area()->Image(), Expected());
+    }
+};
+
+QTEST_MAIN(FieldRealDesktopTest)
+#include "ui_realdesktop.moc"
