@@ -15,6 +15,7 @@ namespace wright {
 namespace {
 
 int (*g_fsync)(int) = ::fsync;
+ssize_t (*g_write)(int, const void*, size_t) = ::write;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
     throw FileError(what + " \"" + path + "\": " + std::strerror(err) + ".");
@@ -87,6 +88,9 @@ namespace testing {
 void SetFsyncForTests(int (*fsyncFunction)(int)) {
     g_fsync = fsyncFunction ? fsyncFunction : ::fsync;
 }
+void SetWriteForTests(ssize_t (*writeFunction)(int, const void*, size_t)) {
+    g_write = writeFunction ? writeFunction : ::write;
+}
 } // namespace testing
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
@@ -117,7 +121,7 @@ void WriteFileSafely(const std::string& path, const std::string& content) {
     const char* data = content.data();
     size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(file.Get(), data, left);
+        ssize_t n = g_write(file.Get(), data, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace wright {
 
@@ -24,6 +25,8 @@ bool IsReadableDocument(const std::string& path, std::size_t maxBytes, std::stri
 namespace testing {
 // Replaces fsync for the safe writer, so a test can make flushing fail; nullptr restores it.
 void SetFsyncForTests(int (*fsyncFunction)(int));
+// Replaces write for the safe writer, so a test can make the disk run full; nullptr restores it.
+void SetWriteForTests(ssize_t (*writeFunction)(int, const void*, size_t));
 } // namespace testing
 
 } // namespace wright
