@@ -8,41 +8,12 @@
 #include "junktree.h"
 #include "paths.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include <filesystem>
 
 namespace scrap {
-
-namespace {
-
-// Keeps the user's clicks and keys away from the window while a load lets events run, so nothing
-// can change the tree half-read; painting goes on.
-class InputHold : public QObject {
-public:
-    InputHold() { qApp->installEventFilter(this); }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
 
 Form2* Form1::SaveFolderDialog() {
     if (!form2_)
@@ -86,7 +57,10 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
         treeView1_->clear();
     }
     items_.assign(1, nullptr);
-    InputHold hold;
+    // While the files are read and events run between them, the window takes no clicks or keys, so
+    // nothing can change the tree half-read; it paints on. It is enabled again before any box shows:
+    // a box owned by a disabled window could not be answered.
+    setEnabled(false);
     ChainResult result = ReadJunkChain(folder, name, RootName, loaded, [&](int piece) {
         // The tree view fills as the files are read.
         QTreeWidgetItem* item = AddTreeItem(piece, loaded.Nodes[piece]);
@@ -94,6 +68,7 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
             treeView1_->scrollToItem(item);
         desktop_.ProcessEvents();
     });
+    setEnabled(true);
     if (!result.taken) {
         RebuildTreeView();
         ShowCurrentPiece();
