@@ -108,7 +108,9 @@ void WriteFileSafely(const std::string& path, const std::string& content) {
                             ? existing.st_mode & 07777
                             : NewDocumentMode();
 
-    std::string tmpl = (folder / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    std::string siblingName(1, '.'); // built by appending: GCC 12 misreads "." + name as overlapping
+    siblingName.append(target.filename().string()).append(".saving-XXXXXX");
+    std::string tmpl = (folder / siblingName).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         int err = errno;

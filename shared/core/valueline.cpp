@@ -79,14 +79,14 @@ void ValueLineWriter::PutBoolean(bool value) {
     PutLine(value ? "True" : "False");
 }
 
-void ValueLineWriter::PutNumberPair(int32_t x, int32_t y) {
-    PutLine(NumberText(x) + ", " + NumberText(y));
+void ValueLineWriter::PutNumberPair(int32_t x, int32_t y, std::string_view separator) {
+    PutLine(NumberText(x).append(separator).append(NumberText(y)));
 }
 
-void ValueLineWriter::PutNumberPair(float x, float y) {
+void ValueLineWriter::PutNumberPair(float x, float y, std::string_view separator) {
     if (!std::isfinite(x) || !std::isfinite(y))
         throw FileError("Cannot save \"" + path_ + "\": a value is not a finite number.");
-    PutLine(NumberText(x) + ", " + NumberText(y));
+    PutLine(NumberText(x).append(separator).append(NumberText(y)));
 }
 
 void ValueLineWriter::Close() {

@@ -19,9 +19,10 @@ public:
     // quotes, cannot be carried, and such a text is refused, as is a line break.
     void PutString(std::string_view text);
     void PutBoolean(bool value);
-    // Two numbers on one line as "x, y", each as NumberText; read back with two number reads.
-    void PutNumberPair(int32_t x, int32_t y);
-    void PutNumberPair(float x, float y);
+    // Two numbers on one line, each as NumberText, joined by the separator ("x, y" unless a format
+    // wants another); read back with two number reads.
+    void PutNumberPair(int32_t x, int32_t y, std::string_view separator = ", ");
+    void PutNumberPair(float x, float y, std::string_view separator = ", ");
     void Close();
 
     // What Close would write; for callers that check a whole document before writing it.

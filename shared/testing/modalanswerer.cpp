@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@ namespace wright::testing {
 namespace {
 
 constexpr int kTickMs = 10;
+constexpr int kFileDialogSettleTicks = 15;
 
 QWidget* FocusIn(QWidget* modal) {
     QWidget* focus = modal->focusWidget();
@@ -98,6 +100,16 @@ void ModalAnswerer::Poll() {
             modal->close();
         answered_ = nullptr;
         return;
+    }
+    // A file dialog answered in its first moments may still be filling its folder view and take Return
+    // as "go to that folder" rather than "choose": give it the moment a user's eyes would.
+    if (qobject_cast<QFileDialog*>(modal)) {
+        if (modal != settling_) {
+            settling_ = modal;
+            settledFor_ = 0;
+        }
+        if (++settledFor_ < kFileDialogSettleTicks)
+            return;
     }
     seen << WhatItShows(modal);
     answered_ = modal;

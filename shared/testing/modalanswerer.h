@@ -48,6 +48,8 @@ private:
 
     std::deque<Step> steps_;
     QPointer<QWidget> answered_;
+    QPointer<QWidget> settling_; // a file dialog shown but not answered yet
+    int settledFor_ = 0;
     int answeredFor_ = 0;
     int giveUpTicks_;
     QTimer timer_;

@@ -1,0 +1,65 @@
+#pragma once
+// The AI path test: a simulated ship starts at the middle of the first checkpoint and steers for one AI
+// path point after another; every gate it crosses makes the next point its target. Runs without a window:
+// the caller paces the steps and shows what each step draws.
+#include "drawlist.h"
+#include "track.h"
+
+#include <array>
+#include <cstdint>
+
+namespace course {
+
+inline constexpr float ShipAcceleration = 0.00025f; // pixels per step per step
+inline constexpr float ShipTopSpeed = 0.6666667f;   // pixels per step
+
+// Scales (x, y) to length 1 and gives its former length; (0, 0) stays and gives 0.
+float NormalizeVector(float& x, float& y);
+
+// Whether the move from the ship (shipX, shipY) back to where it was (prevX, prevY) properly crosses the
+// gate from (g1x, g1y) to (g2x, g2y): strictly between the gate's ends and strictly within the move.
+bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x, float g1y, float g2x,
+                   float g2y);
+
+// The gates of a run held in columns, so that one step tests all of them in one sweep. Each test gives
+// exactly what SegmentsCross gives for that gate.
+class GateTable {
+public:
+    // The gates of path slots 0 to PathCount, the slot under construction included.
+    void Fill(const TrackDocument& doc);
+    int Count() const { return count_; }
+    // hits[i] = SegmentsCross(ship, prev, gate i) for every gate; true when any is crossed.
+    bool Crossed(float shipX, float shipY, float prevX, float prevY,
+                 std::array<uint8_t, PathSlots>& hits) const;
+
+private:
+    int count_ = 0;
+    std::array<float, PathSlots> x1_{}, y1_{}, dx_{}, dy_{}; // dx = X1 - X2, dy = Y1 - Y2
+};
+
+class PathTest {
+public:
+    // Places the ship at rest at the middle of checkpoint slot 0 (whether or not a checkpoint exists),
+    // fills MidX, MidY of every path slot up to the one under construction, and takes the gates.
+    // The track must not change during the run (the window keeps its commands disabled meanwhile).
+    void Start(TrackDocument& doc);
+
+    // One step. Every gate crossed is drawn white into `draw` (when given) and sets the target to the
+    // next point; crossing the last complete point's gate ends the run. escapeHeld ends the run after
+    // this step. Gives Done().
+    bool Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList* draw);
+
+    bool Done() const { return done_; }
+
+    float ShipX = 0, ShipY = 0;
+    float VelX = 0, VelY = 0;
+    float PrevX = 0, PrevY = 0;
+    int Target = 0;
+
+private:
+    bool done_ = false;
+    GateTable gates_;
+    std::array<uint8_t, PathSlots> hits_{};
+};
+
+} // namespace course

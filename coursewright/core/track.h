@@ -1,0 +1,66 @@
+#pragma once
+// The rally track as the window holds it: fixed tables of checkpoints, fences and AI path points with
+// their counts, and the track's options.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace course {
+
+// Every position is a canvas pixel, the canvas being 640 x 480.
+inline constexpr float CanvasWidth = 640;
+inline constexpr float CanvasHeight = 480;
+
+inline constexpr int MaxCheckpoints = 100;
+inline constexpr int MaxFences = 100;
+inline constexpr int FencePointSlots = 101;
+// The file always carries the path slot under construction as well, so one slot stays free.
+inline constexpr int PathSlots = 100;
+inline constexpr int MaxCompletePaths = PathSlots - 1;
+
+struct Checkpoint {
+    float X1 = 0, Y1 = 0; // the end placed by the first click
+    float X2 = 0, Y2 = 0; // the end placed by the second click
+    bool operator==(const Checkpoint&) const = default;
+};
+
+struct FencePoint {
+    float X = 0, Y = 0;
+    bool operator==(const FencePoint&) const = default;
+};
+
+struct Fence {
+    int16_t LastPoint = -1; // points 0 to LastPoint are in use; -1 means none
+    std::array<FencePoint, FencePointSlots> Points{};
+};
+
+struct PathPoint {
+    float X1 = 0, Y1 = 0;           // the gate end placed by the second click
+    float X2 = 0, Y2 = 0;           // the gate end placed by the first click
+    float MidX = 0, MidY = 0;       // the gate's midpoint, filled by the path test only; never stored
+    float CentreX = 0, CentreY = 0; // the spot the ship aims for
+};
+
+struct TrackDocument {
+    // Slot CheckpointCount holds a checkpoint whose first end has been placed.
+    std::array<Checkpoint, MaxCheckpoints> Checkpoints{};
+    int16_t CheckpointCount = 0;
+    std::array<Fence, MaxFences> Fences{};
+    int16_t LastFence = -1;
+    // Slot PathCount holds the point under construction, and is written to the file too.
+    std::array<PathPoint, PathSlots> Paths{};
+    int16_t PathCount = 0;
+
+    // Laps and rescale are kept as typed; Save checks them first.
+    std::string Laps = "3";
+    std::string Rescale = "1";
+    std::string Description = "Untitled";
+    bool ScreenWrapping = false;
+};
+
+// Corrects a laps (integerRequired) or rescale text into its range and tells whether it was valid:
+// not a number gives "1", above 100 gives "100", below 0.01 gives "0.01", and a laps value that rounds
+// to less than 1 gives "1". Each step works on the text as the steps before left it.
+bool CheckTrackValue(std::string& text, bool integerRequired);
+
+} // namespace course

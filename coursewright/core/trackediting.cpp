@@ -1,0 +1,164 @@
+#include "trackediting.h"
+
+#include <cmath>
+
+namespace course {
+
+namespace {
+
+bool IsFence(const TrackDocument& doc, int fence) {
+    return fence >= 0 && fence <= doc.LastFence;
+}
+
+} // namespace
+
+std::string FullCheckpointsMessage() {
+    return "The track already holds " + std::to_string(MaxCheckpoints) +
+           " checkpoints, the most it can hold. No checkpoint end was placed.";
+}
+std::string FullFenceMessage() {
+    return "This fence already holds " + std::to_string(FencePointSlots) +
+           " points, the most a fence can hold. No point was added.";
+}
+std::string FullFencesMessage() {
+    return "The track already holds " + std::to_string(MaxFences) +
+           " fences, the most it can hold. No fence was added.";
+}
+std::string FullPathsMessage() {
+    return "The track already holds " + std::to_string(MaxCompletePaths) +
+           " AI path points, the most it can hold. No point was placed.";
+}
+
+float SnapToGrid(float v) {
+    return std::floor((v + 5.0f) / 10.0f) * 10.0f;
+}
+
+std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y) {
+    // A load may have filled the table while a first end was waiting.
+    if (doc.CheckpointCount >= MaxCheckpoints)
+        return FullCheckpointsMessage();
+    Checkpoint& c = doc.Checkpoints[static_cast<size_t>(doc.CheckpointCount)];
+    if (!state.SecondEndPending) {
+        c.X1 = x;
+        c.Y1 = y;
+    } else {
+        c.X2 = x;
+        c.Y2 = y;
+        ++doc.CheckpointCount;
+    }
+    state.SecondEndPending = !state.SecondEndPending;
+    return {};
+}
+
+std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
+    if (!IsFence(doc, fence))
+        return {};
+    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    if (f.LastPoint >= FencePointSlots - 1)
+        return FullFenceMessage();
+    ++f.LastPoint;
+    f.Points[static_cast<size_t>(f.LastPoint)] = {x, y};
+    return {};
+}
+
+std::string CloseFence(TrackDocument& doc, int fence) {
+    if (!IsFence(doc, fence))
+        return {};
+    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    if (f.LastPoint >= FencePointSlots - 1)
+        return FullFenceMessage();
+    ++f.LastPoint;
+    f.Points[static_cast<size_t>(f.LastPoint)] = f.Points[0];
+    return {};
+}
+
+std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float y) {
+    const bool completes = state.PathStage == 2 && !state.SetCentreArmed;
+    // Refused at the first click already, so no two clicks are spent on a point that cannot be kept.
+    if ((state.PathStage == 0 || completes) && doc.PathCount >= MaxCompletePaths)
+        return FullPathsMessage();
+    PathPoint& p = doc.Paths[static_cast<size_t>(doc.PathCount)];
+    switch (state.PathStage) {
+    case 0:
+        p.X2 = x;
+        p.Y2 = y;
+        state.PathStage = 1;
+        break;
+    case 1:
+        p.X1 = x;
+        p.Y1 = y;
+        state.PathStage = 2;
+        break;
+    default:
+        if (state.SetCentreArmed) {
+            if (state.SelectedPath < 0 || state.SelectedPath >= PathSlots)
+                return {};
+            PathPoint& selected = doc.Paths[static_cast<size_t>(state.SelectedPath)];
+            selected.CentreX = x;
+            selected.CentreY = y;
+            state.SetCentreArmed = false;
+        } else {
+            p.CentreX = x;
+            p.CentreY = y;
+            state.SelectedPath = doc.PathCount;
+            ++doc.PathCount;
+        }
+        state.PathStage = 0;
+        break;
+    }
+    return {};
+}
+
+void ArmSetCentre(EditState& state) {
+    state.Mode = AddPaths;
+    state.SetCentreArmed = true;
+    state.PathStage = 2;
+}
+
+void TakeBackCheckpoint(TrackDocument& doc, EditState& state) {
+    if (doc.CheckpointCount > 0)
+        --doc.CheckpointCount;
+    state.SecondEndPending = false;
+}
+
+void TakeBackFencePoint(TrackDocument& doc, int fence) {
+    if (!IsFence(doc, fence))
+        return;
+    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    // A fence keeps its point 0; an empty one gets it back.
+    f.LastPoint = static_cast<int16_t>(f.LastPoint > 0 ? f.LastPoint - 1 : 0);
+}
+
+void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
+    if (doc.PathCount > 0)
+        --doc.PathCount;
+    if (state.SelectedPath > listEntries - 1)
+        state.SelectedPath = static_cast<int16_t>(listEntries - 1);
+    if (state.SelectedPath < 0)
+        state.SelectedPath = 0;
+    state.PathStage = 0;
+}
+
+std::string AddNewFence(TrackDocument& doc) {
+    if (doc.LastFence >= MaxFences - 1)
+        return FullFencesMessage();
+    ++doc.LastFence;
+    // Its point slots keep what they held: only LastPoint says which are in use.
+    doc.Fences[static_cast<size_t>(doc.LastFence)].LastPoint = -1;
+    return {};
+}
+
+void DeleteFence(TrackDocument& doc, int selected) {
+    if (!IsFence(doc, selected))
+        return;
+    --doc.LastFence;
+    for (int i = selected; i <= doc.LastFence; ++i) {
+        Fence& to = doc.Fences[static_cast<size_t>(i)];
+        const Fence& from = doc.Fences[static_cast<size_t>(i + 1)];
+        to.LastPoint = from.LastPoint;
+        for (int p = 0; p <= from.LastPoint; ++p)
+            to.Points[static_cast<size_t>(p)] = from.Points[static_cast<size_t>(p)];
+    }
+}
+
+} // namespace course

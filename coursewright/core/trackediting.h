@@ -1,0 +1,54 @@
+#pragma once
+// What the mouse and the keys do to the track: placing checkpoint ends, fence points and AI path points,
+// closing and deleting fences, and taking back the last placement. Each operation that would need a slot
+// beyond its table changes nothing and gives the message to show; an empty text means it went through.
+#include "track.h"
+
+#include <string>
+
+namespace course {
+
+enum EditMode : int16_t { AddCheckpoints = 0, AddFencePoints = 1, AddPaths = 2 };
+
+struct EditState {
+    int16_t Mode = AddCheckpoints;
+    bool SecondEndPending = false; // the next checkpoint click places the second end
+    int16_t PathStage = 0;         // which of a path point's three clicks comes next
+    int16_t SelectedPath = 0;      // the path point "Set Center" acts on
+    bool SetCentreArmed = false;   // the next third-stage click moves SelectedPath's centre
+};
+
+// The nearest multiple of 10, a value exactly halfway going up: floor((v + 5) / 10) * 10.
+float SnapToGrid(float v);
+
+// Checkpoint mode: the first click places X1, Y1 of slot CheckpointCount, the second X2, Y2 and
+// completes the checkpoint.
+std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y);
+
+// Fence mode, on the fence selected in the list (-1 or beyond LastFence: nothing happens).
+std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y);
+// Closes the outline with a copy of point 0 as a new last point.
+std::string CloseFence(TrackDocument& doc, int fence);
+
+// AI path mode: the first click gives the gate's second end (X2, Y2), the second its first end (X1, Y1),
+// the third the centre, which completes the point, or, after "Set Center", moves SelectedPath's centre.
+std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float y);
+// "Set Center": the next left click in AI path mode moves the selected point's centre.
+void ArmSetCentre(EditState& state);
+
+// Backspace in each mode. listEntries is the number of entries the path list shows at that moment.
+void TakeBackCheckpoint(TrackDocument& doc, EditState& state);
+void TakeBackFencePoint(TrackDocument& doc, int fence);
+void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries);
+
+// A new fence without points after the last one.
+std::string AddNewFence(TrackDocument& doc);
+// Removes the selected fence; the later fences move down by one. Nothing when no fence is selected.
+void DeleteFence(TrackDocument& doc, int selected);
+
+std::string FullCheckpointsMessage();
+std::string FullFenceMessage();
+std::string FullFencesMessage();
+std::string FullPathsMessage();
+
+} // namespace course

@@ -1,0 +1,188 @@
+#include "trackcanvas.h"
+#include "trackediting.h"
+
+#include <gtest/gtest.h>
+
+using namespace course;
+
+TEST(CheckTrackValue, CorrectsIntoRange) {
+    const struct {
+        const char* text;
+        bool integer;
+        const char* result;
+        bool ok;
+    } cases[] = {
+        {"abc", true, "1", false},    {"0", true, "1", false},     {"150", true, "100", false},
+        {"2.5", true, "2.5", true},   {"3", true, "3", true},      {"0.5", true, "1", false},
+        {"", true, "1", false},       {"0", false, "0.01", false}, {"-3", false, "0.01", false},
+        {"250", false, "100", false}, {"0.5", false, "0.5", true}, {"1e39", false, "100", false},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(CheckTrackValue(text, c.integer), c.ok) << c.text;
+        EXPECT_EQ(text, c.result) << c.text;
+    }
+}
+
+TEST(Snapping, NearestTenHalfwayGoesUpAndTheCaptionDividesBothBy640) {
+    const std::pair<float, float> cases[] = {{14, 10}, {15, 20}, {4, 0}, {5, 10}, {639, 640}, {0, 0}};
+    for (auto [v, snapped] : cases)
+        EXPECT_EQ(SnapToGrid(v), snapped) << v;
+    EXPECT_EQ(PointerCaption("Untitled", SnapToGrid(14), SnapToGrid(15)),
+              "Qurzo Track Editor - Untitled  (0.016,0.031)");
+    EXPECT_EQ(PointerCaption("Untitled", 320, 240), "Qurzo Track Editor - Untitled  (0.500,0.375)");
+}
+
+TEST(Checkpoints, TwoClicksMakeOneAndBackspaceDropsAHalfPlacedOneWithTheLast) {
+    TrackDocument doc;
+    EditState s;
+    EXPECT_EQ(PlaceCheckpointEnd(doc, s, 10, 20), "");
+    EXPECT_EQ(doc.CheckpointCount, 0);
+    PlaceCheckpointEnd(doc, s, 30, 40);
+    EXPECT_EQ(doc.CheckpointCount, 1);
+    EXPECT_EQ(doc.Checkpoints[0], (Checkpoint{10, 20, 30, 40}));
+    PlaceCheckpointEnd(doc, s, 50, 60);
+    EXPECT_TRUE(s.SecondEndPending);
+    TakeBackCheckpoint(doc, s);
+    EXPECT_EQ(doc.CheckpointCount, 0);
+    EXPECT_FALSE(s.SecondEndPending);
+    TakeBackCheckpoint(doc, s);
+    EXPECT_EQ(doc.CheckpointCount, 0);
+}
+
+TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
+    TrackDocument doc;
+    EditState s;
+    PlacePathClick(doc, s, 1, 2);
+    PlacePathClick(doc, s, 3, 4);
+    EXPECT_EQ(doc.PathCount, 0);
+    PlacePathClick(doc, s, 5, 6);
+    EXPECT_EQ(doc.PathCount, 1);
+    EXPECT_EQ(s.SelectedPath, 0);
+    const PathPoint& p = doc.Paths[0];
+    EXPECT_EQ((std::array{p.X1, p.Y1, p.X2, p.Y2, p.CentreX, p.CentreY}),
+              (std::array<float, 6>{3, 4, 1, 2, 5, 6}));
+
+    s.Mode = AddCheckpoints;
+    ArmSetCentre(s);
+    EXPECT_EQ(s.Mode, AddPaths);
+    PlacePathClick(doc, s, 70, 80);
+    EXPECT_EQ(doc.PathCount, 1);
+    EXPECT_EQ(doc.Paths[0].CentreX, 70);
+    EXPECT_EQ(doc.Paths[0].CentreY, 80);
+    EXPECT_FALSE(s.SetCentreArmed);
+    EXPECT_EQ(s.PathStage, 0);
+
+    // Backspace: one point fewer, the selection held within the entries the list showed.
+    PlacePathClick(doc, s, 1, 1);
+    PlacePathClick(doc, s, 2, 2);
+    PlacePathClick(doc, s, 3, 3);
+    s.SelectedPath = 5;
+    PlacePathClick(doc, s, 4, 4);
+    TakeBackPath(doc, s, 2);
+    EXPECT_EQ(doc.PathCount, 1);
+    EXPECT_EQ(s.SelectedPath, 1);
+    EXPECT_EQ(s.PathStage, 0);
+    TakeBackPath(doc, s, 1);
+    TakeBackPath(doc, s, 0);
+    EXPECT_EQ(doc.PathCount, 0);
+    EXPECT_EQ(s.SelectedPath, 0);
+}
+
+TEST(Fences, PointsClosingBackspaceAndDeleting) {
+    TrackDocument doc;
+    EXPECT_EQ(AddFencePoint(doc, -1, 1, 1), ""); // no fence selected: ignored
+    EXPECT_EQ(AddNewFence(doc), "");
+    AddFencePoint(doc, 0, 10, 10);
+    AddFencePoint(doc, 0, 20, 10);
+    AddFencePoint(doc, 0, 20, 20);
+    CloseFence(doc, 0);
+    EXPECT_EQ(doc.Fences[0].LastPoint, 3);
+    EXPECT_EQ(doc.Fences[0].Points[3], (FencePoint{10, 10}));
+    TakeBackFencePoint(doc, 0);
+    TakeBackFencePoint(doc, 0);
+    EXPECT_EQ(doc.Fences[0].LastPoint, 1);
+    TakeBackFencePoint(doc, 0);
+    TakeBackFencePoint(doc, 0);
+    EXPECT_EQ(doc.Fences[0].LastPoint, 0); // a fence keeps its point 0
+
+    // Deleting fence 1 of 0 to 2: the former fence 2 moves down.
+    AddNewFence(doc);
+    AddNewFence(doc);
+    AddFencePoint(doc, 2, 7, 8);
+    DeleteFence(doc, 1);
+    EXPECT_EQ(doc.LastFence, 1);
+    EXPECT_EQ(doc.Fences[1].LastPoint, 0);
+    EXPECT_EQ(doc.Fences[1].Points[0], (FencePoint{7, 8}));
+    DeleteFence(doc, 1);
+    DeleteFence(doc, 0);
+    EXPECT_EQ(doc.LastFence, -1);
+    DeleteFence(doc, -1);
+    EXPECT_EQ(doc.LastFence, -1);
+}
+
+TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
+    TrackDocument doc;
+    EditState s;
+    for (int i = 0; i < 2 * MaxCheckpoints; ++i)
+        ASSERT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), "");
+    EXPECT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), FullCheckpointsMessage());
+    EXPECT_EQ(doc.CheckpointCount, MaxCheckpoints);
+
+    for (int i = 0; i < MaxFences; ++i)
+        ASSERT_EQ(AddNewFence(doc), "");
+    EXPECT_EQ(AddNewFence(doc), FullFencesMessage());
+    for (int i = 0; i < FencePointSlots; ++i)
+        ASSERT_EQ(AddFencePoint(doc, 99, 1, 1), "");
+    EXPECT_EQ(AddFencePoint(doc, 99, 1, 1), FullFenceMessage());
+    EXPECT_EQ(CloseFence(doc, 99), FullFenceMessage());
+    EXPECT_EQ(doc.Fences[99].LastPoint, FencePointSlots - 1);
+
+    for (int i = 0; i < 3 * MaxCompletePaths; ++i)
+        ASSERT_EQ(PlacePathClick(doc, s, 1, 1), "");
+    EXPECT_EQ(PlacePathClick(doc, s, 1, 1), FullPathsMessage()); // refused at the first of three clicks
+    EXPECT_EQ(s.PathStage, 0);
+    ArmSetCentre(s); // moving a centre adds nothing and stays allowed
+    EXPECT_EQ(PlacePathClick(doc, s, 2, 2), "");
+    EXPECT_EQ(doc.PathCount, MaxCompletePaths);
+}
+
+TEST(TrackPicture, LayersInTheirColours) {
+    TrackDocument doc;
+    doc.CheckpointCount = 2;
+    doc.Checkpoints[0] = {10, 10, 10.5f, 20};
+    doc.Checkpoints[1] = {30, 10, 30, 20};
+    doc.Checkpoints[2] = {50, 50, 60, 60}; // half-placed: never drawn
+    doc.LastFence = 1;
+    doc.Fences[0].LastPoint = 0; // one point: listed, not drawn
+    doc.Fences[1].LastPoint = 1;
+    doc.Fences[1].Points[0] = {100, 100};
+    doc.Fences[1].Points[1] = {100, 100};
+    doc.PathCount = 1;
+    doc.Paths[0] = {200, 200, 220, 200, 0, 0, 210, 250};
+    doc.Paths[1] = {1, 1, 2, 2, 0, 0, 3, 3};
+
+    using namespace wright;
+    DrawList list = DrawTrack(doc, {1, 1, 0}, false);
+    const auto& ops = list.Ops();
+    ASSERT_EQ(ops.size(), 1u + 2 + 4 + 1 + 1 + 1 + 2);
+    EXPECT_EQ(std::get<ClearOp>(ops[0]).colour, colour::Black);
+    EXPECT_EQ(std::get<LineOp>(ops[1]).colour, colours::Checkpoint);
+    EXPECT_EQ(std::get<LineOp>(ops[1]).to, (Pt{10, 20})); // 10.5 rounds to the even 10
+    EXPECT_EQ(std::get<LineOp>(ops[2]).colour, colours::Selected);
+    EXPECT_EQ(std::get<PointOp>(ops[3]).width, 2);
+    EXPECT_EQ(std::get<PointOp>(ops[3]).colour, colours::EndDot);
+    EXPECT_EQ(std::get<PolylineOp>(ops[7]).colour, colours::Selected);
+    EXPECT_EQ(std::get<PolylineOp>(ops[7]).points.size(), 2u);
+    EXPECT_EQ(std::get<LineOp>(ops[8]).colour, colours::SelectedGate);
+    // One path point: a centre loop of length zero.
+    EXPECT_EQ(std::get<PolylineOp>(ops[9]).points, (std::vector<Pt>{{210, 250}, {210, 250}}));
+    EXPECT_EQ(std::get<PolylineOp>(ops[9]).colour, colours::CentreLoop);
+
+    DrawList grid = DrawTrack(TrackDocument{}, {}, true);
+    ASSERT_EQ(grid.Ops().size(), 1u + 63 + 47);
+    EXPECT_EQ(std::get<LineOp>(grid.Ops()[1]).from, (Pt{10, 0}));
+    EXPECT_EQ(std::get<LineOp>(grid.Ops()[63]).to, (Pt{630, 480}));
+    EXPECT_EQ(std::get<LineOp>(grid.Ops()[110]).to, (Pt{640, 470}));
+    EXPECT_EQ(std::get<LineOp>(grid.Ops()[110]).colour, colours::Grid);
+}

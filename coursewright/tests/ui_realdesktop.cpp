@@ -1,0 +1,162 @@
+// The track window on the real desktop: real file dialogs, message and input boxes, closed by real
+// key and mouse events as a user would close them.
+#include "canvas.h"
+#include "frmeditormain.h"
+#include "modalanswerer.h"
+#include "paths.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "style.h"
+#include "tempfolder.h"
+#include "trackfile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+
+using course::FrmEditorMain;
+using course::TrackDocument;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+
+class TrackRealDesktopTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> dir;
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<FrmEditorMain> form;
+
+    template <typename W = QWidget> W* Find(const char* name) {
+        W* w = form->findChild<W*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void Press(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    QString Label1() { return Find<QLabel>("Label1")->text(); }
+    void Check(const ModalAnswerer& answerer) {
+        QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+    }
+
+private slots:
+    void initTestCase() { wright::ApplyEditorStyle(*qApp); }
+    void init() {
+        dir = std::make_unique<TempFolder>("course-real");
+        std::filesystem::create_directory(dir->File("Rally"));
+        wright::SetProgramFolder(dir->str());
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<FrmEditorMain>(*desktop);
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        dir.reset();
+    }
+
+    void cancelledAndFailedLoads() {
+        {
+            // Started with a command line that names no file: the open dialog comes up at once.
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+            form->Start("not a track");
+            Check(answerer);
+            QCOMPARE(answerer.seen, QStringList({"Open Qurzo Rally track", "Load cancelled."}));
+            QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
+            QCOMPARE(Label1(), QString("Untitled.Track"));
+        }
+        form->Document().CheckpointCount = 1;
+        form->Document().Checkpoints[0] = {1, 2, 3, 4};
+        const std::string bad = dir->File("Rally/short.Track");
+        wright::WriteFileSafely(bad, " 2 \r\n 0.5 \r\n");
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("short.Track"))
+            .Then(ModalAnswerer::Key(Qt::Key_Return)); // it starts in Rally
+        Press("Command3");
+        Check(answerer);
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[1],
+                 QString::fromStdString("Cannot read \"" + bad +
+                                        "\": line 3 should hold a number, but the file ends before it."));
+        QCOMPARE(form->Document().CheckpointCount, int16_t(1));
+        QCOMPARE(form->Document().Checkpoints[0], (course::Checkpoint{1, 2, 3, 4}));
+        QCOMPARE(Label1(), QString("Untitled.Track"));
+    }
+
+    void saveQuestions() {
+        form->Start();
+        Find<QLineEdit>("Text1")->setText("abc");
+        {
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Click("No"));
+            Press("Command4");
+            Check(answerer);
+            QCOMPARE(answerer.seen,
+                     QStringList({"Number of laps was not valid, it was changed to 1\nContinue Saving?"}));
+            QCOMPARE(Find<QLineEdit>("Text1")->text(), QString("1"));
+        }
+        // The description box comes back after a cancel and an empty answer; then the file is written.
+        Find<QLineEdit>("Text3")->clear();
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape))
+            .Then(ModalAnswerer::Type(""))
+            .Then(ModalAnswerer::Type("Oval"))
+            .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("Rally/oval"))));
+        Press("Command4");
+        Check(answerer);
+        QCOMPARE(answerer.seen,
+                 QStringList({"Enter a description for this track", "Enter a description for this track",
+                              "Enter a description for this track", "Save Qurzo Track file"}));
+        QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - oval"));
+        QCOMPARE(course::ReadTrackFile(dir->File("Rally/oval.Track"), {}).Description, std::string("Oval"));
+
+        ModalAnswerer cancel;
+        cancel.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command4");
+        Check(cancel);
+        QCOMPARE(cancel.seen, QStringList({"Save Qurzo Track file", "Save cancelled, file not saved."}));
+    }
+
+    void pathTestEndsWithDone() {
+        TrackDocument doc;
+        doc.CheckpointCount = 1;
+        doc.Checkpoints[0] = {100, 200, 100, 280};
+        doc.PathCount = 1;
+        doc.Paths[0] = {130, 200, 130, 300, 0, 0, 0, 0};
+        course::WriteTrackFile(dir->File("Rally/short.Track"), doc);
+        form->Start(dir->File("Rally/short.Track"));
+        const QImage track = form->Pic1()->Image();
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command11");
+        QTRY_VERIFY_WITH_TIMEOUT(!form->IsTesting(), 20000);
+        QTRY_COMPARE(answerer.seen, QStringList({"Done"}));
+        QTRY_VERIFY(answerer.Pending() == 0 && QApplication::activeModalWidget() == nullptr);
+        Check(answerer);
+        QCOMPARE(form->Pic1()->Image(), track);
+        QVERIFY(Find<QPushButton>("Command11")->isEnabled());
+    }
+
+    void escapeHeldEndsARun() {
+        TrackDocument doc; // no gate to end it: the ship drifts on until Escape
+        doc.Paths[0].CentreX = 300;
+        course::WriteTrackFile(dir->File("Rally/drift.Track"), doc);
+        form->Start(dir->File("Rally/drift.Track"));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command11");
+        QTRY_VERIFY(form->Run().ShipX > 1);
+        QTest::keyPress(form.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->IsTesting(), 5000);
+        QTest::keyRelease(form.get(), Qt::Key_Escape);
+        QTRY_COMPARE(answerer.seen, QStringList({"Done"}));
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        Check(answerer);
+    }
+};
+
+QTEST_MAIN(TrackRealDesktopTest)
+#include "ui_realdesktop.moc"

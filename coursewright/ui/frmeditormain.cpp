@@ -1,0 +1,439 @@
+#include "frmeditormain.h"
+
+#include "canvas.h"
+#include "desktop.h"
+#include "paths.h"
+#include "style.h"
+#include "trackcanvas.h"
+#include "typinglimit.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace course {
+
+using wright::Place;
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    Place(widget, x, y, w, h);
+    return widget;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* b = Make<QPushButton>(parent, name, x, y, w, h);
+    b->setText(caption);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+    auto* f = Make<QGroupBox>(parent, name, x, y, w, h);
+    f->setTitle(caption);
+    return f;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
+                 bool ticked) {
+    auto* c = Make<QCheckBox>(parent, name, x, y, w, h);
+    c->setText(caption);
+    c->setChecked(ticked);
+    return c;
+}
+
+QLineEdit* Box(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
+    auto* e = Make<QLineEdit>(parent, name, x, y, w, h);
+    e->setText(text);
+    return e;
+}
+
+// Replaces a list's entries and selects the last, without the selection handler seeing the steps.
+void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
+    QSignalBlocker block(list);
+    // Entry i always reads the same, so a list of the right length already holds the right entries.
+    if (list->count() != count) {
+        list->clear();
+        for (int i = 0; i < count; ++i)
+            list->addItem(Q(entry(i)));
+    }
+    if (count > 0)
+        list->setCurrentRow(count - 1);
+}
+
+} // namespace
+
+FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
+    : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()) {
+    setObjectName("FrmEditorMain");
+    setWindowTitle("Qurzo Rally Track Editor");
+    // A fixed border without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(770, 514);
+    BuildControls();
+    ConnectControls();
+}
+
+FrmEditorMain::~FrmEditorMain() = default;
+
+void FrmEditorMain::BuildControls() {
+    pic1_ = new wright::Canvas(this, Qt::black);
+    pic1_->setObjectName("Pic1");
+    Place(pic1_, 0, 0, 640, 480);
+    // The window draws its own pointer there: the cursor dot.
+    pic1_->setCursor(Qt::BlankCursor);
+
+    frameMode_ = Frame(this, "FrameMode", "Vertex adding mode", 644, 0, 125, 109);
+    const char* modes[3] = {"Add Checkpoints", "Add to Border", "Add AI Paths"};
+    const char* modeNames[3] = {"Opt1_0", "Opt1_1", "Opt1_2"};
+    for (int i = 0; i < 3; ++i) {
+        opt1_[i] = Make<QRadioButton>(frameMode_, modeNames[i], 8, 16 + 16 * i, 105, 17);
+        opt1_[i]->setText(modes[i]);
+    }
+    // The captions fill their given width: the indicator sits close to its text.
+    frameMode_->setStyleSheet(
+        "QRadioButton { spacing: 1px; } QRadioButton::indicator { width: 11px; height: 11px; }");
+    opt1_[0]->setChecked(true);
+    opt1_[1]->hide();
+    command1_ = Button(frameMode_, "Command1", "Add New Fence", 8, 68, 109, 17);
+    command2_ = Button(frameMode_, "Command2", "Delete Fence", 8, 88, 109, 17);
+    command2_->hide();
+
+    auto* frameCheckpoints = Frame(this, "FrameCheckpoints", "Checkpoints", 644, 112, 125, 77);
+    list1_ = Make<QListWidget>(frameCheckpoints, "List1", 4, 16, 117, 56);
+    auto* frameFences = Frame(this, "FrameFences", "Fences", 644, 192, 125, 57);
+    list2_ = Make<QListWidget>(frameFences, "List2", 4, 12, 117, 43);
+    auto* framePaths = Frame(this, "FramePaths", "AI Path Points", 644, 252, 125, 105);
+    list3_ = Make<QListWidget>(framePaths, "List3", 4, 16, 117, 69);
+    command12_ = Button(framePaths, "Command12", "Set Center", 4, 84, 117, 17);
+
+    auto* frameOptions = Frame(this, "FrameOptions", "Track Options", 644, 360, 125, 81);
+    auto* frameLaps = Frame(frameOptions, "FrameLaps", "Laps", 8, 12, 41, 41);
+    text1_ = Box(frameLaps, "Text1", "3", 4, 16, 33, 19);
+    auto* frameRescale = Frame(frameOptions, "FrameRescale", "Rescale", 56, 12, 61, 41);
+    text2_ = Box(frameRescale, "Text2", "1", 4, 16, 53, 19);
+    check1_ = Check(frameOptions, "Check1", "Screen Wrapping", 8, 60, 109, 13, false);
+    check1_->setStyleSheet("QCheckBox { spacing: 2px; }");
+
+    auto* frameDrawing = Frame(this, "FrameDrawing", "Drawing Options", 644, 444, 125, 69);
+    chkGrid_ = Check(frameDrawing, "chkGrid", "Draw Grid", 4, 12, 117, 17, true);
+    chkSnap_ = Check(frameDrawing, "chkSnap", "Snap to Grid", 4, 28, 117, 17, true);
+    command6_ = Button(frameDrawing, "Command6", "Refresh", 4, 48, 117, 17);
+
+    text3_ = Box(this, "Text3", "Untitled", 0, 480, 117, 21);
+    wright::LimitTyping(text3_, 16);
+    command3_ = Button(this, "Command3", "Load", 120, 480, 69, 21);
+    command4_ = Button(this, "Command4", "Save", 196, 480, 69, 21);
+    command5_ = Button(this, "Command5", "Help", 272, 480, 53, 21);
+    command7_ = Button(this, "Command7", "New", 332, 480, 57, 21);
+    command11_ = Button(this, "Command11", "Test AI Path", 568, 480, 73, 21);
+    label1_ = Make<QLabel>(this, "Label1", 120, 500, 521, 13);
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->setText("Untitled.Track");
+}
+
+void FrmEditorMain::ConnectControls() {
+    auto click = [this](QPushButton* b, void (FrmEditorMain::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click(command1_, &FrmEditorMain::Command1_Click);
+    click(command2_, &FrmEditorMain::Command2_Click);
+    click(command3_, &FrmEditorMain::Command3_Click);
+    click(command4_, &FrmEditorMain::Command4_Click);
+    click(command5_, &FrmEditorMain::Command5_Click);
+    click(command6_, &FrmEditorMain::Command6_Click);
+    click(command7_, &FrmEditorMain::Command7_Click);
+    click(command11_, &FrmEditorMain::Command11_Click);
+    click(command12_, &FrmEditorMain::Command12_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(opt1_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Opt1_Click(i);
+        });
+    connect(list1_, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(list2_, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
+    connect(list3_, &QListWidget::currentRowChanged, this, [this] { List3_Click(); });
+    // Unticking the grid takes it off the picture at once.
+    connect(chkGrid_, &QCheckBox::toggled, this, [this] { RedrawAll(); });
+    connect(pic1_, &wright::Canvas::MousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                Pic1_MouseDown(button, x, y);
+            });
+    connect(pic1_, &wright::Canvas::MouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { pic1_MouseMove(x, y); });
+
+    // The window sees the keys before its controls do (the text boxes excepted, see ShortcutsOff).
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    connect(&testTimer_, &QTimer::timeout, this, [this] { TestStep(); });
+}
+
+// ---- drawing ----
+
+void FrmEditorMain::Paint(const wright::DrawList& list) {
+    if (!cursorShown_) {
+        pic1_->Execute(list);
+        return;
+    }
+    wright::DrawList framed;
+    InvertCursorDot(framed, cursorMark_);
+    pic1_->Execute(framed);
+    pic1_->Execute(list);
+    pic1_->Execute(framed);
+}
+
+void FrmEditorMain::RedrawAll() {
+    redrawing_ = true;
+    setWindowTitle(Q(TrackCaption(doc_->Description)));
+    FillFenceList();
+    FillCheckpointList();
+    FillPathList();
+    Paint(DrawTrack(*doc_, {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()},
+                    chkGrid_->isChecked()));
+    redrawing_ = false;
+}
+
+void FrmEditorMain::DrawCheckpoints() {
+    wright::DrawList list;
+    course::DrawCheckpoints(list, *doc_, list1_->currentRow());
+    Paint(list);
+}
+
+void FrmEditorMain::DrawFences() {
+    wright::DrawList list;
+    course::DrawFences(list, *doc_, list2_->currentRow());
+    Paint(list);
+}
+
+void FrmEditorMain::DrawPaths() {
+    wright::DrawList list;
+    course::DrawPaths(list, *doc_, list3_->currentRow());
+    Paint(list);
+}
+
+void FrmEditorMain::FillCheckpointList() {
+    Refill(list1_, doc_->CheckpointCount, &CheckpointEntry);
+    if (list1_->count() > 0)
+        List1_Click();
+}
+
+void FrmEditorMain::FillFenceList() {
+    Refill(list2_, doc_->LastFence + 1, &FenceEntry);
+    if (list2_->count() > 0)
+        List2_Click();
+}
+
+void FrmEditorMain::FillPathList() {
+    Refill(list3_, doc_->PathCount, &PathEntry);
+    // "Set Center" acts on the entry the list shows selected, also after a full redraw.
+    state_.SelectedPath = static_cast<int16_t>(std::max(list3_->currentRow(), 0));
+    if (list3_->count() > 0)
+        List3_Click();
+}
+
+void FrmEditorMain::List1_Click() {
+    if (!redrawing_)
+        DrawCheckpoints();
+}
+
+void FrmEditorMain::List2_Click() {
+    if (!redrawing_)
+        DrawFences();
+}
+
+void FrmEditorMain::List3_Click() {
+    if (redrawing_)
+        return;
+    if (list3_->currentRow() >= 0)
+        state_.SelectedPath = static_cast<int16_t>(list3_->currentRow());
+    DrawPaths();
+}
+
+// ---- the mouse ----
+
+void FrmEditorMain::pic1_MouseMove(double x, double y) {
+    float px = static_cast<float>(std::floor(x));
+    float py = static_cast<float>(std::floor(y));
+    if (chkSnap_->isChecked()) {
+        px = SnapToGrid(px);
+        py = SnapToGrid(py);
+    }
+    const wright::Pt at = ToPixel(px, py);
+    // The same spot again (a move within one snapped cell) keeps the dot as it is.
+    if (!cursorShown_ || !(at == cursorMark_)) {
+        wright::DrawList list;
+        if (cursorShown_)
+            InvertCursorDot(list, cursorMark_);
+        InvertCursorDot(list, at);
+        pic1_->Execute(list);
+        cursorMark_ = at;
+        cursorShown_ = true;
+    }
+    setWindowTitle(Q(PointerCaption(doc_->Description, px, py)));
+}
+
+void FrmEditorMain::Refuse(const std::string& message) {
+    desktop_.ShowMessage(this, message, wright::MessageIcon::Information);
+}
+
+void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
+    if (testing_)
+        return;
+    float px = static_cast<float>(std::floor(x));
+    float py = static_cast<float>(std::floor(y));
+    if (chkSnap_->isChecked()) {
+        px = SnapToGrid(px);
+        py = SnapToGrid(py);
+    }
+    std::string refused;
+    if (button != Qt::LeftButton) {
+        // Any other button closes the selected fence.
+        if (state_.Mode == AddFencePoints) {
+            refused = CloseFence(*doc_, list2_->currentRow());
+            if (refused.empty())
+                DrawFences();
+        }
+    } else if (state_.Mode == AddCheckpoints) {
+        refused = PlaceCheckpointEnd(*doc_, state_, px, py);
+        if (refused.empty()) {
+            FillCheckpointList();
+            DrawCheckpoints();
+        }
+    } else if (state_.Mode == AddFencePoints) {
+        refused = AddFencePoint(*doc_, list2_->currentRow(), px, py);
+        if (refused.empty())
+            DrawFences();
+    } else {
+        const int16_t stage = state_.PathStage;
+        refused = PlacePathClick(*doc_, state_, px, py);
+        if (refused.empty()) {
+            // The first two clicks renumber the list, which selects the last complete point.
+            if (stage != 2)
+                FillPathList();
+            RedrawAll();
+        }
+    }
+    if (!refused.empty())
+        Refuse(refused);
+}
+
+// ---- modes, fences and the small commands ----
+
+void FrmEditorMain::Opt1_Click(int index) {
+    state_.Mode = static_cast<int16_t>(index);
+}
+
+void FrmEditorMain::SelectOption(int index) {
+    opt1_[index]->setChecked(true);
+    // Already chosen: no toggle, so the mode is set here.
+    Opt1_Click(index);
+}
+
+void FrmEditorMain::Command1_Click() {
+    std::string refused = AddNewFence(*doc_);
+    if (!refused.empty()) {
+        Refuse(refused);
+        return;
+    }
+    SelectOption(AddFencePoints);
+    opt1_[1]->show();
+    command2_->show();
+    RedrawAll();
+}
+
+void FrmEditorMain::Command2_Click() {
+    DeleteFence(*doc_, list2_->currentRow());
+    if (doc_->LastFence < 0) {
+        // The chosen option stays as it was, hidden or not.
+        opt1_[1]->hide();
+        command2_->hide();
+    }
+    RedrawAll();
+}
+
+void FrmEditorMain::Command12_Click() {
+    SelectOption(AddPaths);
+    ArmSetCentre(state_);
+}
+
+void FrmEditorMain::Command6_Click() {
+    RedrawAll();
+}
+
+void FrmEditorMain::Command5_Click() {
+    desktop_.OpenInViewer(wright::JoinPath(wright::ProgramFolder(), "TrackEdit.txt"),
+                          wright::ProgramFolder());
+}
+
+// ---- keys ----
+
+bool FrmEditorMain::ShortcutsOff() const {
+    // Typing in a box edits only the box: a Backspace there must not also take back a placement.
+    QWidget* focus = focusWidget();
+    return testing_ || focus == text1_ || focus == text2_ || focus == text3_;
+}
+
+bool FrmEditorMain::Form_KeyDown(int key) {
+    if (key != Qt::Key_F5 && key != Qt::Key_Backspace)
+        return false;
+    if (ShortcutsOff())
+        return false;
+    if (key == Qt::Key_Backspace) {
+        switch (state_.Mode) {
+        case AddCheckpoints:
+            TakeBackCheckpoint(*doc_, state_);
+            break;
+        case AddFencePoints:
+            TakeBackFencePoint(*doc_, list2_->currentRow());
+            break;
+        default:
+            TakeBackPath(*doc_, state_, list3_->count());
+            break;
+        }
+    }
+    RedrawAll();
+    return true;
+}
+
+bool FrmEditorMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched != text1_ && watched != text2_ && watched != text3_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (testing_ && key->key() == Qt::Key_Escape) {
+            escapePressed_ = true;
+            return true;
+        }
+        if (Form_KeyDown(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmEditorMain::keyPressEvent(QKeyEvent* event) {
+    // A key that no control took, or one pressed while no control has the focus.
+    if (testing_ && event->key() == Qt::Key_Escape) {
+        escapePressed_ = true;
+        return;
+    }
+    if (!Form_KeyDown(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace course

@@ -1,0 +1,165 @@
+// The track editor's document commands: start-up, New, Load and Save.
+#include "canvas.h"
+#include "desktop.h"
+#include "filedialog.h"
+#include "fileerror.h"
+#include "frmeditormain.h"
+#include "paths.h"
+#include "trackfile.h"
+#include "valueline.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace course {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string Text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+const char* CaptionPrefix = "Qurzo Track Editor - ";
+
+} // namespace
+
+void FrmEditorMain::Start(const std::string& commandLine) {
+    Form_Load(commandLine);
+}
+
+void FrmEditorMain::Form_Load(const std::string& commandLine) {
+    doc_->LastFence = -1;
+    show();
+    desktop_.ProcessEvents();
+    doc_->Description = "Untitled";
+    if (!commandLine.empty()) {
+        filePath_ = commandLine;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(commandLine, ec)) {
+            // A file named on the command line is opened at once, as if chosen in the open dialog.
+            const std::string title = wright::FileTitle(commandLine);
+            const QString captionBefore = windowTitle();
+            setWindowTitle(Q(CaptionPrefix + title));
+            LoadTrackFile(commandLine, title, captionBefore);
+        } else {
+            Command3_Click();
+        }
+    }
+    RedrawAll();
+}
+
+void FrmEditorMain::SetLabel1(const std::string& text) {
+    label1_->setText(Q(text));
+}
+
+void FrmEditorMain::Command7_Click() {
+    doc_->LastFence = -1;
+    doc_->CheckpointCount = 0;
+    doc_->PathCount = 0;
+    doc_->Description = "NewTrack";
+    text3_->setText("NewTrack");
+    RedrawAll();
+}
+
+void FrmEditorMain::Command3_Click() {
+    const QString captionBefore = windowTitle();
+    std::optional<wright::FileChoice> choice =
+        wright::RunFileDialog(desktop_, this, wright::dialogs::TrackLoad);
+    if (!choice) {
+        SetLabel1("Untitled.Track");
+        return;
+    }
+    LoadTrackFile(choice->path, choice->fileTitle, captionBefore);
+}
+
+bool FrmEditorMain::LoadTrackFile(const std::string& path, const std::string& fileTitle,
+                                  const QString& captionBefore) {
+    const std::string pathBefore = filePath_;
+    const QString labelBefore = label1_->text();
+    filePath_ = path;
+    SetLabel1(fileTitle);
+    std::unique_ptr<TrackDocument> read;
+    try {
+        read = std::make_unique<TrackDocument>(ReadTrackFile(path, *doc_));
+    } catch (const wright::FileError& e) {
+        // The track, its file and its captions stay those of before.
+        filePath_ = pathBefore;
+        SetLabel1(labelBefore.toStdString());
+        setWindowTitle(captionBefore);
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return false;
+    }
+    doc_ = std::move(read);
+    text1_->setText(Q(doc_->Laps));
+    text2_->setText(Q(doc_->Rescale));
+    text3_->setText(Q(doc_->Description));
+    check1_->setChecked(doc_->ScreenWrapping);
+    RedrawAll();
+    return true;
+}
+
+void FrmEditorMain::Command4_Click() {
+    std::string laps = Text(text1_);
+    if (!CheckTrackValue(laps, true)) {
+        text1_->setText(Q(laps));
+        if (desktop_.ShowMessage(
+                this, "Number of laps was not valid, it was changed to " + laps + "\rContinue Saving?",
+                wright::MessageIcon::None, wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
+            return;
+    }
+    std::string rescale = Text(text2_);
+    if (!CheckTrackValue(rescale, false)) {
+        text2_->setText(Q(rescale));
+        if (desktop_.ShowMessage(
+                this, "Rescale value was not valid, it was changed to " + rescale + "\rContinue Saving?",
+                wright::MessageIcon::None, wright::MessageButtons::YesNo) == wright::MessageAnswer::No)
+            return;
+    }
+    if (text3_->text().isEmpty()) {
+        std::string answer;
+        while (answer.empty())
+            answer = desktop_.InputBox(this, "Enter a description for this track", doc_->Description, "");
+        text3_->setText(Q(answer));
+    }
+    doc_->Description = Text(text3_);
+
+    // Asked before the file is chosen: a description the file cannot carry is not written at all.
+    std::string why;
+    if (!wright::ValueLineWriter::CanCarry(doc_->Description, &why)) {
+        desktop_.ShowMessage(this,
+                             "The description \"" + doc_->Description + "\" cannot be saved, as " + why +
+                                 ". Change it in the description box and save again.",
+                             wright::MessageIcon::Warning);
+        return;
+    }
+
+    const QString captionBefore = windowTitle();
+    const QString labelBefore = label1_->text();
+    std::optional<wright::FileChoice> choice =
+        wright::RunFileDialog(desktop_, this, wright::dialogs::TrackSave);
+    if (!choice)
+        return;
+    SetLabel1(choice->fileTitle);
+    doc_->Laps = Text(text1_);
+    doc_->Rescale = Text(text2_);
+    doc_->ScreenWrapping = check1_->isChecked();
+    try {
+        WriteTrackFile(choice->path, *doc_);
+    } catch (const wright::FileError& e) {
+        // Captions naming a file that was not written would read as success.
+        setWindowTitle(captionBefore);
+        SetLabel1(labelBefore.toStdString());
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return;
+    }
+    filePath_ = choice->path;
+}
+
+} // namespace course

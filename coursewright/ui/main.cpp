@@ -1,0 +1,27 @@
+#include "frmeditormain.h"
+#include "qtarguments.h"
+#include "qtdesktop.h"
+#include "style.h"
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char** argv) {
+    // Qt sees none of the arguments: the command line names a track, and no option changes the window.
+    wright::QtArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc, qtArguments.argv);
+    QApplication::setApplicationName("coursewright");
+    wright::ApplyEditorStyle(app);
+    wright::QtDesktop desktop;
+    // The whole command line, as one text.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    course::FrmEditorMain window(desktop);
+    window.Start(commandLine);
+    return app.exec();
+}

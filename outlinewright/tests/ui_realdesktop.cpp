@@ -1,0 +1,169 @@
+// The 2do editor on the real desktop: real file dialogs, message boxes and input boxes, answered with
+// real key and mouse events. Every box a user can meet on a failure path must close as a user closes it.
+#include "canvas.h"
+#include "frm2do.h"
+#include "modalanswerer.h"
+#include "paths.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "tempfolder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace outline;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+
+namespace {
+
+// Types a path into a file dialog's name field and presses Return, once the dialog has settled: a name
+// typed in its first milliseconds, before it has read its folder, only moves it to the file's folder.
+ModalAnswerer::Step TypePath(const std::string& path) {
+    return [path](QWidget* dialog) {
+        QTest::qWait(200);
+        ModalAnswerer::Type(QString::fromStdString(path))(dialog);
+    };
+}
+
+} // namespace
+
+class RealDesktopTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> tmp;
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<Frm2do> form;
+
+    void Click(const char* name) { QTest::mouseClick(form->findChild<QPushButton*>(name), Qt::LeftButton); }
+    void ClickUnit(int x, int y) {
+        QTest::mouseClick(form->BigPic(), Qt::LeftButton, {}, QPoint(5 * x + 253, 5 * y + 253));
+    }
+    void Menu(const char* entry) {
+        QListWidget* list = form->List1();
+        QMenu* menu = form->MnuPop();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualItemRect(list->currentItem()).center());
+        QVERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->findChild<QAction*>(entry)).center());
+    }
+    static void Done(const ModalAnswerer& answerer) {
+        QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+    }
+
+private slots:
+    void init() {
+        tmp = std::make_unique<TempFolder>("outline-real");
+        wright::SetProgramFolder(tmp->str());
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<Frm2do>(*desktop);
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return)); // the first mesh's name, as offered
+        form->Start();
+        Done(answerer);
+        QCOMPARE(answerer.seen, QStringList({"Enter a name for this mesh"}));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        tmp.reset();
+    }
+
+    void startsWithTheOfferedNameAndIsUsable() {
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Untitled"));
+        QCOMPARE(form->List1()->item(0)->text(), QString("Untitled"));
+        ClickUnit(0, -10);
+        ClickUnit(8, 6);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("1\r\n0,-10\r\n8,6"));
+        QCOMPARE(form->BigPic()->Pixel(251, 201), qRgb(0, 0, 255));   // the first vertex's dot
+        QCOMPARE(form->BigPic()->Pixel(273, 243), qRgb(255, 255, 0)); // the outline
+    }
+
+    void aFileThatCannotBeReadAddsNoMesh() {
+        const std::string bad = tmp->File("short.2do");
+        wright::WriteFileSafely(bad, " 2 \r\n1,1\r\n");
+        ModalAnswerer answerer;
+        answerer.Then(TypePath(bad)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        Click("Command1");
+        Done(answerer);
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[0], QString("Open 2do file"));
+        QVERIFY2(answerer.seen[1].contains(QString::fromStdString(bad)) &&
+                     answerer.seen[1].contains("line 3"),
+                 qPrintable(answerer.seen[1]));
+        QCOMPARE(form->List1()->count(), 1);
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Untitled"));
+    }
+
+    void cancelledLoadAndSave() {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        Click("Command1");
+        Click("Command2");
+        Done(answerer);
+        QCOMPARE(answerer.seen, QStringList({"Open 2do file", "Cancelled, no file loaded", "Save 2do file",
+                                             "Save cancelled, file not saved."}));
+        QCOMPARE(form->List1()->count(), 1);
+        QVERIFY(form->FileName().empty());
+    }
+
+    void saveThenLoadThroughTheDialogs() {
+        ClickUnit(1, 2);
+        const std::string path = tmp->File("dot");
+        ModalAnswerer answerer;
+        answerer.Then(TypePath(path));
+        answerer.Then(TypePath(path + ".2do"));
+        Click("Command2");
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do editor - dot"));
+        QCOMPARE(wright::ReadWholeFile(path + ".2do"), std::string(" 0 \r\n1,2\r\n"));
+        Click("Command1");
+        Done(answerer);
+        QCOMPARE(form->List1()->count(), 2);
+        QCOMPARE(form->windowTitle(), QString::fromStdString("Qurzo 2do Editor - " + path));
+    }
+
+    void renameAndNewThroughTheRightButton() {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("Hull"));
+        Menu("mnuRename");
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        Menu("mnuRename"); // a cancel keeps the name
+        answerer.Then(ModalAnswerer::Type(""));
+        Menu("mnuNew"); // an empty answer gives "Untitled"
+        answerer.Then(ModalAnswerer::Type("Wing"));
+        Menu("mnuNew");
+        Done(answerer);
+        QCOMPARE(answerer.seen,
+                 QStringList({"Enter the new name for this object", "Enter the new name for this object",
+                              "Enter a name for this mesh", "Enter a name for this mesh"}));
+        QListWidget* list = form->List1();
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), QString("Hull"));
+        QCOMPARE(list->item(1)->text(), QString("Untitled"));
+        QCOMPARE(list->item(2)->text(), QString("Wing"));
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Wing"));
+    }
+
+    void aFullMeshSaysSo() {
+        for (int i = 0; i < MaxVertices; ++i)
+            ClickUnit(i % 20 - 10, i / 20 - 3);
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        ClickUnit(20, 20);
+        Done(answerer);
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].contains("101 vertices"));
+        QCOMPARE(form->Meshes()[0].LastIndex, 100.0f);
+    }
+};
+
+QTEST_MAIN(RealDesktopTest)
+#include "ui_realdesktop.moc"

@@ -1,0 +1,508 @@
+#include "frm2do.h"
+
+#include "canvas.h"
+#include "desktop.h"
+#include "filedialog.h"
+#include "fileerror.h"
+#include "meshfile.h"
+#include "numbers.h"
+#include "style.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <cmath>
+#include <functional>
+
+namespace outline {
+
+using wright::Place;
+
+namespace {
+
+const char* StartCaption = "2do Editor - Untitled";
+const char* CaptionPrefix = "Qurzo 2do Editor - ";
+const char* NewMeshPrompt = "Enter a name for this mesh";
+const char* RenamePrompt = "Enter the new name for this object";
+const char* DefaultName = "Untitled";
+const char* DrawingTypeTip = "Determines whether a line is drawn from the last vertex to the first";
+const char* FullMeshMessage =
+    "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.";
+const char* FullListMessage = "The list already holds 32768 meshes, the most it can hold. No mesh was added.";
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    Place(widget, x, y, w, h);
+    return widget;
+}
+
+// A button whose caption wraps onto a second line when it does not fit on one, as "Place Center"
+// must in its narrow place.
+class WrapButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+template <typename B = QPushButton>
+B* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
+          const char* tip = nullptr) {
+    auto* b = Make<B>(parent, name, x, y, w, h);
+    b->setText(caption);
+    b->setFocusPolicy(Qt::TabFocus);
+    if (tip)
+        b->setToolTip(tip);
+    return b;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
+                    bool checked) {
+    auto* c = Make<QCheckBox>(parent, name, x, y, w, h);
+    c->setText(caption);
+    c->setChecked(checked);
+    return c;
+}
+
+// The mesh list's mouse: the right button opens the menu where it was pressed and leaves the selection
+// alone; a left press tells which entry was selected before the list moves its selection.
+class ListMouse : public QObject {
+public:
+    ListMouse(std::function<void(QPoint)> openMenu, std::function<void()> leftPressed)
+        : openMenu_(std::move(openMenu)), leftPressed_(std::move(leftPressed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+                leftPressed_();
+            if (mouse->button() != Qt::RightButton)
+                break;
+            if (event->type() == QEvent::MouseButtonPress)
+                openMenu_(mouse->globalPosition().toPoint());
+            return true;
+        }
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QPoint)> openMenu_;
+    std::function<void()> leftPressed_;
+};
+
+} // namespace
+
+Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent) : QWidget(parent), desktop_(desktop) {
+    setObjectName("frm2do");
+    setWindowTitle(StartCaption);
+    // A fixed border without a maximize button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(785, 502);
+    BuildControls();
+    ConnectControls();
+}
+
+Frm2do::~Frm2do() = default;
+
+void Frm2do::BuildControls() {
+    bigPic_ = new wright::Canvas(this, Qt::black);
+    bigPic_->setObjectName("BigPic");
+    Place(bigPic_, 0, 0, CanvasSize, CanvasSize);
+    bigPic_->setCursor(Qt::CrossCursor);
+
+    littlePic_ = new wright::Canvas(this, Qt::black);
+    littlePic_->setObjectName("LittlePic");
+    Place(littlePic_, 504, 0, PreviewSize, PreviewSize);
+    littlePic_->setCursor(Qt::ArrowCursor);
+
+    frame1_ = Make<QGroupBox>(this, "Frame1", 504, 128, 81, 49);
+    frame1_->setTitle("Drawing Type");
+    frame1_->setToolTip(DrawingTypeTip);
+    const char* types[2] = {"Open", "Closed"};
+    const char* typeNames[2] = {"opt1_0", "opt1_1"};
+    for (int i = 0; i < 2; ++i) {
+        auto* o = Make<QRadioButton>(frame1_, typeNames[i], 4, 16 + 16 * i, 73, 13);
+        o->setText(types[i]);
+        o->setToolTip(DrawingTypeTip);
+        opt1_[static_cast<size_t>(i)] = o;
+    }
+    opt1_[1]->setChecked(true);
+
+    check1_ = CheckBox(this, "Check1", "Show Grid", 508, 180, 73, 13, true);
+    command4_ = Button(this, "Command4", "Clear Lines", 504, 200, 81, 17);
+    command7_ = Button<WrapButton>(this, "Command7", "Place Center", 588, 208, 41, 29);
+    command5_ =
+        Button(this, "Command5", "Delete Vertex", 504, 220, 81, 17, "Deletes last vertex on this object");
+
+    list1_ = Make<QListWidget>(this, "List1", 504, 244, 125, 184);
+    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list1_->setUniformItemSizes(true);
+
+    label1_ = Make<QLabel>(this, "Label1", 508, 432, 49, 13);
+    label1_->setText("0,0");
+
+    command1_ = Button(this, "Command1", "Load", 512, 460, 65, 17);
+    command2_ = Button(this, "Command2", "Save", 512, 484, 65, 17);
+
+    text1_ = Make<QPlainTextEdit>(this, "Text1", 632, 0, 153, 477);
+    text1_->setPlainText("Vert data");
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    check2_ = CheckBox(this, "Check2", "Ignore First Line", 632, 484, 149, 13, false);
+
+    mnuPop_ = new QMenu("pop", this);
+    mnuPop_->setObjectName("mnuPop");
+    QAction* rename = mnuPop_->addAction("Rename");
+    rename->setObjectName("mnuRename");
+    QAction* create = mnuPop_->addAction("New");
+    create->setObjectName("mnuNew");
+    QAction* remove = mnuPop_->addAction("Remove");
+    remove->setObjectName("mnuRemove");
+    connect(rename, &QAction::triggered, this, [this] { mnuRename_Click(); });
+    connect(create, &QAction::triggered, this, [this] { mnuNew_Click(); });
+    connect(remove, &QAction::triggered, this, [this] { mnuRemove_Click(); });
+}
+
+void Frm2do::ConnectControls() {
+    auto click = [this](QAbstractButton* b, void (Frm2do::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click(check1_, &Frm2do::Check1_Click);
+    click(command1_, &Frm2do::Command1_Click);
+    click(command2_, &Frm2do::Command2_Click);
+    click(command4_, &Frm2do::Command4_Click);
+    click(command5_, &Frm2do::Command5_Click);
+    click(command7_, &Frm2do::Command7_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(opt1_[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { opt1_Click(i); });
+
+    connect(bigPic_, &wright::Canvas::MousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
+                BigPic_MouseDown(button, x, y);
+            });
+    connect(bigPic_, &wright::Canvas::MouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { BigPic_MouseMove(x, y); });
+
+    // Every click on an entry, on its text or its box, runs the selection handler once, also on the
+    // entry already selected; so does every other move of the selection (keys, dragging).
+    connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on another entry has already run the handler as the selection moved.
+        if (list1_->row(item) == rowAtPress_)
+            List1_Click();
+    });
+    // A click on an entry's box toggles it without selecting the entry; the box belongs to the entry,
+    // so the entry is selected and its handler runs, which also shows or hides the mesh at once. The
+    // program's own changes to entries are made with the list's signals blocked.
+    connect(list1_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { SelectEntry(list1_->row(item)); });
+    auto* filter = new ListMouse([this](QPoint global) { mnuPop_->popup(global); },
+                                 [this] { rowAtPress_ = list1_->currentRow(); });
+    filter->setParent(this);
+    list1_->viewport()->installEventFilter(filter);
+}
+
+void Frm2do::Start() {
+    Form_Load();
+}
+
+void Frm2do::Form_Load() {
+    view_.Zoom = 5;
+    show();
+    repaint();
+    desktop_.ProcessEvents();
+    // Both surfaces are measured, not assumed: the centres follow their sizes.
+    view_.PreviewCentreX = static_cast<float>(littlePic_->width()) / 2;
+    view_.PreviewCentreY = static_cast<float>(littlePic_->height()) / 2;
+    view_.CanvasCentreX = static_cast<float>(bigPic_->width()) / 2;
+    view_.CanvasCentreY = static_cast<float>(bigPic_->height()) / 2;
+    view_.CanvasWidth = bigPic_->width();
+    view_.CanvasHeight = bigPic_->height();
+    {
+        QSignalBlocker block(list1_);
+        list1_->clear();
+    }
+    meshes_.clear();
+    mnuNew_Click();
+}
+
+MeshRecord* Frm2do::Current() {
+    if (currentMesh_ < 0 || currentMesh_ >= list1_->count() ||
+        static_cast<size_t>(currentMesh_) >= meshes_.size())
+        return nullptr;
+    return &meshes_[static_cast<size_t>(currentMesh_)];
+}
+
+MeshScene Frm2do::Scene() const {
+    MeshScene scene;
+    const size_t entries = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
+    scene.Meshes = std::span<const MeshRecord>(meshes_.data(), entries);
+    scene.Checked.resize(entries);
+    for (size_t i = 0; i < entries; ++i)
+        scene.Checked[i] = list1_->item(static_cast<int>(i))->checkState() == Qt::Checked;
+    scene.Current = currentMesh_;
+    scene.ShowGrid = check1_->isChecked();
+    return scene;
+}
+
+// ---- the canvas ----
+
+void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
+    // Place Center lasts until the next press on the canvas, whatever that press does.
+    const bool moveOrigin = placeCentreArmed_;
+    placeCentreArmed_ = false;
+    MeshRecord* mesh = Current();
+    if (!mesh)
+        return;
+    const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
+    const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
+    if (moveOrigin) {
+        mesh->MoveOrigin(cellX, cellY);
+        RedrawAll();
+        return;
+    }
+    if (!mesh->AddVertex(cellX, cellY)) {
+        desktop_.ShowMessage(this, FullMeshMessage, wright::MessageIcon::Warning);
+        return;
+    }
+    RedrawAll();
+}
+
+void Frm2do::BigPic_MouseMove(double x, double y) {
+    const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
+    const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
+    label1_->setText(Q(wright::NumberText(cellX) + "," + wright::NumberText(cellY)));
+}
+
+void Frm2do::Check1_Click() {
+    RedrawAll();
+}
+
+void Frm2do::Command4_Click() {
+    EmptyCurrentMesh();
+}
+
+void Frm2do::EmptyCurrentMesh() {
+    if (MeshRecord* mesh = Current())
+        mesh->MakeEmpty();
+    RedrawAll();
+}
+
+void Frm2do::Command5_Click() {
+    MeshRecord* mesh = Current();
+    if (!mesh)
+        return;
+    mesh->DeleteLastVertex();
+    RedrawAll();
+}
+
+void Frm2do::Command7_Click() {
+    placeCentreArmed_ = true;
+}
+
+void Frm2do::opt1_Click(int) {
+    if (MeshRecord* mesh = Current())
+        mesh->Closed = opt1_[1]->isChecked();
+    RedrawAll();
+}
+
+// ---- the mesh list ----
+
+void Frm2do::List1_Click() {
+    const int row = list1_->currentRow();
+    if (row < 0)
+        return;
+    currentMesh_ = static_cast<int16_t>(row);
+    setWindowTitle(CaptionPrefix + list1_->item(row)->text());
+    if (MeshRecord* mesh = Current())
+        opt1_[mesh->Closed ? 1 : 0]->setChecked(true);
+    RedrawAll();
+}
+
+void Frm2do::SelectEntry(int row) {
+    {
+        QSignalBlocker block(list1_);
+        list1_->setCurrentRow(row);
+    }
+    List1_Click();
+}
+
+bool Frm2do::RefuseWhenListFull() {
+    if (list1_->count() < MaxMeshes)
+        return false;
+    desktop_.ShowMessage(this, FullListMessage, wright::MessageIcon::Warning);
+    return true;
+}
+
+bool Frm2do::CreateMesh(const std::string& name) {
+    if (RefuseWhenListFull())
+        return false;
+    auto* item = new QListWidgetItem(Q(name));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    {
+        QSignalBlocker block(list1_);
+        list1_->addItem(item);
+    }
+    meshes_.resize(static_cast<size_t>(list1_->count()));
+    currentMesh_ = static_cast<int16_t>(list1_->count() - 1);
+    Current()->Closed = true;
+    EmptyCurrentMesh();
+    {
+        QSignalBlocker block(list1_);
+        item->setCheckState(Qt::Checked);
+    }
+    SelectEntry(list1_->count() - 1);
+    return true;
+}
+
+void Frm2do::mnuRename_Click() {
+    QListWidgetItem* item = list1_->currentItem();
+    if (!item)
+        return;
+    std::string answer = desktop_.InputBox(this, RenamePrompt, "", item->text().toStdString());
+    if (answer.empty())
+        return;
+    // The caption and the drawing stay as they are until the entry is selected again.
+    QSignalBlocker block(list1_);
+    item->setText(Q(answer));
+}
+
+void Frm2do::mnuNew_Click() {
+    if (RefuseWhenListFull())
+        return;
+    std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
+    if (name.empty())
+        name = DefaultName;
+    CreateMesh(name);
+}
+
+void Frm2do::mnuRemove_Click() {
+    const int row = list1_->currentRow();
+    if (row < 0)
+        return;
+    if (static_cast<size_t>(row) < meshes_.size())
+        meshes_.erase(meshes_.begin() + row);
+    {
+        QSignalBlocker block(list1_);
+        delete list1_->takeItem(row);
+    }
+    if (list1_->count() == 0) {
+        // The list is never left empty: the window starts afresh and asks for a first mesh.
+        Form_Load();
+        return;
+    }
+    // The entry that moved into the removed one's place, or the one before it when the last went.
+    SelectEntry(std::min(row, list1_->count() - 1));
+}
+
+// ---- drawing ----
+
+void Frm2do::RedrawAll() {
+    DrawPreview();
+    DrawCanvas();
+}
+
+void Frm2do::DrawCanvas() {
+    MeshScene scene = Scene();
+    // The vertex data is written between the shown meshes and the current one, as the canvas is drawn.
+    ShowVertexData();
+    bigPic_->Execute(outline::DrawCanvas(scene, view_));
+}
+
+void Frm2do::DrawPreview() {
+    littlePic_->Execute(outline::DrawPreview(Scene(), view_));
+}
+
+void Frm2do::ShowVertexData() {
+    const MeshRecord* mesh = Current();
+    if (!mesh)
+        return;
+    const std::string text = VertexDataText(*mesh);
+    text1_->setPlainText(Q(text));
+    desktop_.SetClipboardText(text);
+}
+
+// ---- files ----
+
+void Frm2do::Command1_Click() {
+    if (RefuseWhenListFull())
+        return;
+    std::optional<wright::FileChoice> choice =
+        wright::RunFileDialog(desktop_, this, wright::dialogs::MeshLoad);
+    if (!choice)
+        return;
+    // The whole file is read before a mesh is made: a file that cannot be read adds nothing.
+    MeshRecord read;
+    try {
+        read = ReadMeshFile(choice->path, check2_->isChecked());
+    } catch (const wright::FileError& e) {
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return;
+    }
+    fileName_ = choice->path;
+    if (!CreateMesh(MeshNameFromPath(fileName_)))
+        return;
+    meshes_[static_cast<size_t>(currentMesh_)] = read;
+    RedrawAll();
+}
+
+void Frm2do::Command2_Click() {
+    const QString captionBefore = windowTitle();
+    std::optional<wright::FileChoice> choice =
+        wright::RunFileDialog(desktop_, this, wright::dialogs::MeshSave);
+    if (!choice)
+        return;
+    const MeshRecord* mesh = Current();
+    if (!mesh)
+        return;
+    try {
+        WriteMeshFile(choice->path, *mesh);
+    } catch (const wright::FileError& e) {
+        // A caption naming a file that was not written would read as success.
+        setWindowTitle(captionBefore);
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return;
+    }
+    fileName_ = choice->path;
+}
+
+} // namespace outline

@@ -1,0 +1,113 @@
+#pragma once
+// The 2do editor's window: the canvas on which vertices are placed with the mouse, the preview, the
+// vertex data, the mesh list with its Rename / New / Remove menu, and the buttons that edit the current mesh.
+#include "meshcanvas.h"
+#include "meshrecord.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace wright {
+class Canvas;
+class Desktop;
+} // namespace wright
+
+namespace outline {
+
+class Frm2do : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frm2do(wright::Desktop& desktop, QWidget* parent = nullptr);
+    ~Frm2do() override;
+
+    // Shows the window and asks for the name of the first mesh.
+    void Start();
+
+    // The meshes, one per entry of List1 and in its order; the name and the check box are the entry's.
+    const std::vector<MeshRecord>& Meshes() const { return meshes_; }
+    int16_t CurrentMesh() const { return currentMesh_; }
+    const std::string& FileName() const { return fileName_; }
+    bool PlaceCentreArmed() const { return placeCentreArmed_; }
+    const MeshView& View() const { return view_; }
+    wright::Canvas* BigPic() const { return bigPic_; }
+    wright::Canvas* LittlePic() const { return littlePic_; }
+    QListWidget* List1() const { return list1_; }
+    QMenu* MnuPop() const { return mnuPop_; }
+
+    // The most meshes the list holds: its index is a 16-bit number.
+    static constexpr int MaxMeshes = 32768;
+
+    void Form_Load();
+    void BigPic_MouseDown(Qt::MouseButton button, double x, double y);
+    void BigPic_MouseMove(double x, double y);
+    void Check1_Click();
+    void Command1_Click(); // Load
+    void Command2_Click(); // Save
+    void Command4_Click(); // Clear Lines
+    void Command5_Click(); // Delete Vertex
+    void Command7_Click(); // Place Center
+    void opt1_Click(int index);
+    void List1_Click();
+    void mnuRename_Click();
+    void mnuNew_Click();
+    void mnuRemove_Click();
+
+    void RedrawAll();
+    void DrawCanvas();
+    void DrawPreview();
+    void ShowVertexData();
+
+private:
+    void BuildControls();
+    void ConnectControls();
+    // Appends a mesh with the name and makes it the current, selected one; false (message shown) when
+    // the list is full.
+    bool CreateMesh(const std::string& name);
+    bool RefuseWhenListFull();
+    // Empties the current mesh and redraws: Clear Lines.
+    void EmptyCurrentMesh();
+    // Makes the entry the list's selected one and runs the selection handler once.
+    void SelectEntry(int row);
+    MeshRecord* Current();
+    MeshScene Scene() const;
+
+    wright::Desktop& desktop_;
+
+    wright::Canvas* bigPic_ = nullptr;
+    wright::Canvas* littlePic_ = nullptr;
+    QGroupBox* frame1_ = nullptr;
+    std::array<QRadioButton*, 2> opt1_{};
+    QCheckBox* check1_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* command7_ = nullptr;
+    QPushButton* command5_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPlainTextEdit* text1_ = nullptr;
+    QCheckBox* check2_ = nullptr;
+    QMenu* mnuPop_ = nullptr;
+
+    std::vector<MeshRecord> meshes_;
+    int16_t currentMesh_ = 0;
+    std::string fileName_;
+    MeshView view_;
+    bool placeCentreArmed_ = false;
+    int rowAtPress_ = -1; // the list's selected entry when the left button went down on it
+};
+
+} // namespace outline
