@@ -26,6 +26,23 @@ inline bool NamesTheFile(const wright::FileError& e, std::string_view name) {
     return message.find("\"" + std::string(name) + "\"") != std::string_view::npos;
 }
 
+// Where two writes part: the line number and both lines, for the report of a broken property.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    int line = 1;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
+        if (a[at] == '\n')
+            ++line;
+        ++at;
+    }
+    auto lineAt = [at](const std::string& s) {
+        size_t start = s.rfind('\n', at == 0 ? 0 : at - 1);
+        start = start == std::string::npos || at == 0 ? 0 : start + 1;
+        return s.substr(start, s.find('\n', start) - start);
+    };
+    return "line " + std::to_string(line) + ": \"" + lineAt(a) + "\" then \"" + lineAt(b) + "\"";
+}
+
 } // namespace fuzzing
 
 #define FUZZ_CHECK(condition, detail)                                                                        \

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i <= doc.LastPoint; ++i)
         FUZZ_CHECK(again.GravPoints[i].Kind == doc.GravPoints[i].Kind, "kind of point " + std::to_string(i));
     FUZZ_CHECK(field::GravFileContent(again) == written,
-               "writing what was read back changes the bytes:\n" + written);
+               "writing what was read back changes the bytes: " +
+                   fuzzing::FirstDifference(written, field::GravFileContent(again)));
     return 0;
 }

@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckSamePiece(piece, again, written);
     FUZZ_CHECK(next == nextAgain, "next-file line: " + next);
-    FUZZ_CHECK(scrap::JunkFileContent(again, again.Children, nextAgain) == written,
-               "writing what was read back changes the bytes:\n" + written);
+    FUZZ_CHECK(
+        scrap::JunkFileContent(again, again.Children, nextAgain) == written,
+        "writing what was read back changes the bytes: " +
+            fuzzing::FirstDifference(written, scrap::JunkFileContent(again, again.Children, nextAgain)));
     return 0;
 }

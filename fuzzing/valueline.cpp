@@ -1,5 +1,6 @@
 // The value-line reader on any bytes. The input is a recipe of reads followed by the file: its first
-// byte gives the number of reads (0 to 31), one byte per read names its kind, the rest is the file.
+// byte gives the number of reads (0 to 31), one byte per read names its kind (Integer, Long, Single,
+// String, Item, whole line: the byte modulo 6), the rest is the file.
 // Property: every value the reader accepts, written back with the matching write, reads again as the
 // same value (a Single may move to its neighbour), and writing what was read then gives the same bytes.
 #include "valueline.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum class Kind { Integer, Long, Single, String, Item };
+enum class Kind { Integer, Long, Single, String, Item, Line };
 
 struct Value {
     Kind kind = Kind::Integer;
@@ -46,6 +47,9 @@ std::vector<Value> ReadByRecipe(const std::vector<Kind>& recipe, const std::stri
             case Kind::Item:
                 v.text = r.GetItem();
                 break;
+            case Kind::Line:
+                v.text = r.GetLine();
+                break;
             }
             values.push_back(v);
         }
@@ -76,6 +80,9 @@ std::string WriteValues(const std::vector<Value>& values) {
             case Kind::Item:
                 w.PutString(v.text);
                 break;
+            case Kind::Line:
+                w.PutLineText(v.text);
+                break;
             }
         }
     } catch (const wright::FileError& e) {
@@ -94,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     std::vector<Kind> recipe;
     for (size_t i = 0; i < reads; ++i)
-        recipe.push_back(static_cast<Kind>(data[1 + i] % 5));
+        recipe.push_back(static_cast<Kind>(data[1 + i] % 6));
     const std::string file = fuzzing::Bytes(data + 1 + reads, size - 1 - reads);
 
     bool refused = false;
@@ -108,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(second[i].whole == first[i].whole, "value " + std::to_string(i));
         FUZZ_CHECK(second[i].text == first[i].text, "value " + std::to_string(i) + ": " + first[i].text);
     }
-    FUZZ_CHECK(WriteValues(second) == written, "writing what was read back changes the bytes:\n" + written);
+    FUZZ_CHECK(WriteValues(second) == written, "writing what was read back changes the bytes: " +
+                                                   fuzzing::FirstDifference(written, WriteValues(second)));
     return 0;
 }
