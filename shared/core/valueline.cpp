@@ -75,6 +75,19 @@ void ValueLineWriter::PutString(std::string_view text) {
     }
 }
 
+void ValueLineWriter::PutLineText(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
+                        "\" cannot be stored in this file, as it holds a line break.");
+    if (NeedsQuotes(text) || (!text.empty() && text.front() == '"')) {
+        std::string quoted(1, '"');
+        quoted.append(text).append(1, '"');
+        PutLine(quoted);
+    } else {
+        PutLine(text);
+    }
+}
+
 void ValueLineWriter::PutBoolean(bool value) {
     PutLine(value ? "True" : "False");
 }
@@ -234,6 +247,22 @@ std::string ValueLineReader::GetString() {
         else
             ConsumeLineEnd();
     }
+    return text;
+}
+
+std::string ValueLineReader::GetLine() {
+    SkipBlanks();
+    lastFieldLine_ = line_;
+    if (pos_ >= data_.size())
+        Fail("a text", "the file ends before it", line_);
+    size_t start = pos_;
+    while (pos_ < data_.size() && !AtLineEnd())
+        ++pos_;
+    std::string text = data_.substr(start, pos_ - start);
+    if (pos_ < data_.size())
+        ConsumeLineEnd();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
     return text;
 }
 

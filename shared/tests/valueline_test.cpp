@@ -99,6 +99,35 @@ TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
     EXPECT_FALSE(fs::exists(dir.File("q.dat"))); // nothing written
 }
 
+TEST(ValueLineStrings, WholeLineTextsKeepCommasBlanksAndQuotes) {
+    struct Case {
+        const char* text;
+        const char* line; // as written
+    } cases[] = {
+        {"Loop, the long way", "\"Loop, the long way\""},
+        {"say \"hi\", then go", "\"say \"hi\", then go\""},
+        {"\"Oval\"", "\"\"Oval\"\""},
+        {"  ", "\"  \""},
+        {"12\" pipe", "12\" pipe"},
+        {"", ""},
+    };
+    ValueLineWriter w;
+    w.Open("");
+    std::string expected;
+    for (const auto& c : cases) {
+        w.PutLineText(c.text);
+        expected += std::string(c.line) + "\r\n";
+    }
+    EXPECT_EQ(w.Content(), expected);
+    auto r = ReaderOf(w.Content());
+    for (const auto& c : cases)
+        EXPECT_EQ(r.GetLine(), c.text);
+    // A line from elsewhere, unquoted, is taken whole; blanks before it are skipped.
+    auto edited = ReaderOf("  a, b \"c\"  \r\n");
+    EXPECT_EQ(edited.GetLine(), "a, b \"c\"  ");
+    EXPECT_THROW(w.PutLineText("two\nlines"), FileError);
+}
+
 TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
     struct Case {
         const char* content;
