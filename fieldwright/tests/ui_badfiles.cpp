@@ -2,6 +2,7 @@
 // file dialog is answered with the file's path and every box with a real key. A file that reads (other
 // line ends) reads as its CR LF twin; every other one gives one message naming the file, and the line
 // where there is one, and leaves the points, the drawing and the caption as they were.
+#include "badfiles.h"
 #include "canvas.h"
 #include "form1.h"
 #include "gravpoints.h"
@@ -17,13 +18,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sys/stat.h>
 
 using field::Form1;
+using wright::testing::BadFile;
+using wright::testing::Holding;
+using wright::testing::Joined;
 using wright::testing::ModalAnswerer;
 using wright::testing::TempFolder;
+using wright::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,37 +34,13 @@ namespace {
 const std::vector<std::string> GoodLines = {" 1 ",   " 0.5 ", " 0.25 ", " 1 ", " 2 ",  "-----",
                                             " 0.1 ", " 0.9 ", "-3 ",    " 0 ", "-----"};
 
-std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string s;
-    for (const auto& l : lines)
-        s += l + end;
-    return s;
-}
-
 std::string WithLine(int line, const std::string& text) {
-    auto lines = GoodLines;
-    lines[line - 1] = text;
-    return Joined(lines);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct BadFile {
-    std::string row;
-    std::function<void(const std::string& path)> make;
-    int line;            // the line the message must name; 0 where no line applies
-    std::string because; // what else the message must say
-};
-
-BadFile Holding(std::string row, std::string bytes, int line, std::string because = "") {
-    return {std::move(row), [bytes](const std::string& p) { WriteFile(p, bytes); }, line, std::move(because)};
+    return wright::testing::WithLine(GoodLines, line, text);
 }
 
 std::vector<BadFile> BadFiles() {
-    std::vector<BadFile> rows = {
-        Holding("empty", "", 1, "ends"),
+    std::vector<BadFile> rows = wright::testing::CommonBadFiles(GoodLines);
+    std::vector<BadFile> own = {
         Holding("text where a number belongs", WithLine(3, "strong"), 3, "\"strong\""),
         Holding("count beyond Integer", WithLine(1, " 40000 "), 1, "-32768 to 32767"),
         Holding("kind beyond Integer", WithLine(5, "-40000 "), 5, "-32768 to 32767"),
@@ -71,34 +49,14 @@ std::vector<BadFile> BadFiles() {
         Holding("beyond a Single", WithLine(9, " 1E+39 "), 9, "\"1E+39\""),
         Holding("count beyond the table", WithLine(1, " 256 "), 1, "-1 to 255"),
         Holding("negative count", WithLine(1, "-2 "), 1, "-1 to 255"),
-        Holding("UTF-8 byte-order mark", "\xEF\xBB\xBF" + Joined(GoodLines), 1, ""),
         Holding("NUL byte", WithLine(4, std::string(" 1\0 ", 4)), 4, "<NUL>"),
-        {"2 GB sparse file",
-         [](const std::string& p) {
-             WriteFile(p, Joined(GoodLines));
-             fs::resize_file(p, 2ull << 30);
-         },
-         0, "too large"},
-        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, 0, "not an ordinary file"},
-        {"no read permission",
-         [](const std::string& p) {
-             WriteFile(p, Joined(GoodLines));
-             fs::permissions(p, fs::perms::none);
-         },
-         0, "Permission denied"},
     };
-    // Truncated at every line: the file ends where the next line should begin.
-    for (int kept = 1; kept < static_cast<int>(GoodLines.size()); ++kept)
-        rows.push_back(Holding("truncated after line " + std::to_string(kept),
-                               Joined({GoodLines.begin(), GoodLines.begin() + kept}), kept + 1, "ends"));
+    rows.insert(rows.end(), own.begin(), own.end());
     return rows;
 }
 
 std::string FileName(const std::string& row) {
-    std::string name;
-    for (char c : row)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name + ".grav";
+    return wright::testing::RowFileName(row, "", ".grav");
 }
 
 ssize_t DiskFull(int, const void*, size_t) {
@@ -178,7 +136,7 @@ private slots:
         }
         // The window goes on as before: a good file opens.
         const std::string good = folder->File("good.grav");
-        WriteFile(good, Joined(GoodLines));
+        WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Open(good, 0), QStringList());
         QCOMPARE(form->Document().Count(), 2);
         QCOMPARE(form->Document().GravPoints[1].Strength, -3.0f);
@@ -187,13 +145,13 @@ private slots:
     // CR alone and LF alone end lines as CR LF does.
     void otherLineEndsReadAsCrLf() {
         const std::string crlf = folder->File("crlf.grav");
-        WriteFile(crlf, Joined(GoodLines));
+        WriteBytes(crlf, Joined(GoodLines));
         QCOMPARE(Open(crlf, 0), QStringList());
         const auto expected = form->Document().GravPoints;
         for (const char* end : {"\r", "\n"}) {
             form->Document() = {};
             const std::string path = folder->File(end[0] == '\r' ? "cr.grav" : "lf.grav");
-            WriteFile(path, Joined(GoodLines, end));
+            WriteBytes(path, Joined(GoodLines, end));
             QCOMPARE(Open(path, 0), QStringList());
             QCOMPARE(form->Document().Count(), 2);
             QVERIFY(form->Document().GravPoints == expected);
@@ -209,7 +167,7 @@ private slots:
         } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
         for (const Case& c : cases) {
             const std::string path = folder->File("field.grav");
-            WriteFile(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+            WriteBytes(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
             const std::string former = wright::ReadWholeFile(path);
             const QString captionBefore = form->windowTitle();
             const std::string pathBefore = form->GravPath();

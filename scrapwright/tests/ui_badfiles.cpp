@@ -3,6 +3,7 @@
 // reads (other line ends) reads as its CR LF twin; every other one gives one message naming the file,
 // and the line where there is one, and leaves the tree, the drawing, the name box and the caption as
 // they were.
+#include "badfiles.h"
 #include "canvas.h"
 #include "form1.h"
 #include "junktree.h"
@@ -20,13 +21,14 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sys/stat.h>
 
 using scrap::Form1;
+using wright::testing::BadFile;
+using wright::testing::Holding;
+using wright::testing::Joined;
 using wright::testing::ModalAnswerer;
 using wright::testing::TempFolder;
+using wright::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,39 +37,13 @@ namespace {
 const std::vector<std::string> GoodLines = {" 2 ", "0, -10", "8, 6",   "-8, 6", "-----", " 0 ", "0.5, -3",
                                             " 0 ", " 1 ",    "-none-", " 0 ",   " 10 ",  " 1 ", " 10 "};
 
-std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string s;
-    for (const auto& l : lines)
-        s += l + end;
-    return s;
-}
-
 std::string WithLine(int line, const std::string& text) {
-    auto lines = GoodLines;
-    lines[line - 1] = text;
-    return Joined(lines);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct BadFile {
-    std::string row;
-    std::function<void(const std::string& path)> make;
-    int line;            // the line the message must name; 0 where no line applies
-    std::string because; // what else the message must say
-    std::string names;   // the file the message must name, when not the one opened
-};
-
-BadFile Holding(std::string row, std::string bytes, int line, std::string because = "") {
-    return {std::move(row), [bytes](const std::string& p) { WriteFile(p, bytes); }, line, std::move(because),
-            ""};
+    return wright::testing::WithLine(GoodLines, line, text);
 }
 
 std::vector<BadFile> BadFiles() {
-    std::vector<BadFile> rows = {
-        Holding("empty", "", 1, "ends"),
+    std::vector<BadFile> rows = wright::testing::CommonBadFiles(GoodLines);
+    std::vector<BadFile> own = {
         Holding("text where a number belongs", WithLine(3, "8, six"), 3, "\"six\""),
         Holding("children beyond Integer", WithLine(8, " 40000 "), 8, "-32768 to 32767"),
         Holding("score beyond Long", WithLine(12, " 2147483648 "), 12, "-2147483648 to 2147483647"),
@@ -77,43 +53,23 @@ std::vector<BadFile> BadFiles() {
         Holding("beyond a Single", WithLine(13, " 1E+39 "), 13, "\"1E+39\""),
         Holding("vertex count beyond the table", WithLine(1, " 100 "), 1, "-2 to 99"),
         Holding("negative vertex count", WithLine(1, "-3 "), 1, "-2 to 99"),
-        Holding("UTF-8 byte-order mark", "\xEF\xBB\xBF" + Joined(GoodLines), 1, ""),
         Holding("NUL byte", WithLine(9, std::string(" 1\0 ", 4)), 9, "<NUL>"),
-        {"2 GB sparse file",
-         [](const std::string& p) {
-             WriteFile(p, Joined(GoodLines));
-             fs::resize_file(p, 2ull << 30);
-         },
-         0, "too large", ""},
-        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, 0, "not an ordinary file", ""},
-        {"no read permission",
-         [](const std::string& p) {
-             WriteFile(p, Joined(GoodLines));
-             fs::permissions(p, fs::perms::none);
-         },
-         0, "Permission denied", ""},
         // The next file of the chain is a folder, or is not there.
         {"next is a folder",
          [](const std::string& p) {
-             WriteFile(p, WithLine(10, "Folder.Junk"));
+             WriteBytes(p, WithLine(10, "Folder.Junk"));
              fs::create_directory(fs::path(p).parent_path() / "Folder.Junk");
          },
          0, "it is a folder", "Folder.Junk"},
-        {"next is missing", [](const std::string& p) { WriteFile(p, WithLine(10, "Gone.Junk")); }, 0,
+        {"next is missing", [](const std::string& p) { WriteBytes(p, WithLine(10, "Gone.Junk")); }, 0,
          "No such file", "Gone.Junk"},
     };
-    // Truncated at every line: the file ends where the next line should begin.
-    for (int kept = 1; kept < static_cast<int>(GoodLines.size()); ++kept)
-        rows.push_back(Holding("truncated after line " + std::to_string(kept),
-                               Joined({GoodLines.begin(), GoodLines.begin() + kept}), kept + 1, "ends"));
+    rows.insert(rows.end(), own.begin(), own.end());
     return rows;
 }
 
 std::string FileName(const std::string& row) {
-    std::string name = "_";
-    for (char c : row)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name + ".Junk";
+    return wright::testing::RowFileName(row, "_", ".Junk");
 }
 
 // The whole tree as its files would hold it, and the names of its nodes.
@@ -167,11 +123,11 @@ private slots:
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         // A tree of two pieces to begin with, loaded as a user would.
-        WriteFile(folder->File("_Tree.Junk"), WithLine(10, "Tree_01_01.Junk"));
+        WriteBytes(folder->File("_Tree.Junk"), WithLine(10, "Tree_01_01.Junk"));
         auto child = GoodLines;
         child[0] = " 1 ";
         child.erase(child.begin() + 3);
-        WriteFile(folder->File("Tree_01_01.Junk"), Joined(child));
+        WriteBytes(folder->File("Tree_01_01.Junk"), Joined(child));
         QCOMPARE(Load(folder->File("_Tree.Junk"), 0), QStringList());
         QCOMPARE(form->Document().PieceCount, 2);
     }
@@ -212,7 +168,7 @@ private slots:
         }
         // The window goes on as before: a good file loads.
         const std::string good = folder->File("_Good.Junk");
-        WriteFile(good, Joined(GoodLines));
+        WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Load(good, 0), QStringList());
         QCOMPARE(form->Document().PieceCount, 1);
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Good"));
@@ -221,12 +177,12 @@ private slots:
     // CR alone and LF alone end lines as CR LF does.
     void otherLineEndsReadAsCrLf() {
         const std::string crlf = folder->File("_Crlf.Junk");
-        WriteFile(crlf, Joined(GoodLines));
+        WriteBytes(crlf, Joined(GoodLines));
         QCOMPARE(Load(crlf, 0), QStringList());
         const std::string expected = TreeBytes(form->Document(), false);
         for (const char* end : {"\r", "\n"}) {
             const std::string path = folder->File(end[0] == '\r' ? "_Crlf_cr.Junk" : "_Crlf_lf.Junk");
-            WriteFile(path, Joined(GoodLines, end));
+            WriteBytes(path, Joined(GoodLines, end));
             // The tree takes its name from the file's; the pieces must be alike.
             QCOMPARE(Load(path, 0), QStringList());
             QCOMPARE(TreeBytes(form->Document(), false), expected);

@@ -75,10 +75,19 @@ void ValueLineWriter::PutString(std::string_view text) {
     }
 }
 
+bool ValueLineWriter::CanCarryLine(std::string_view text, std::string* why) {
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        return true;
+    if (why)
+        *why = "it holds a line break";
+    return false;
+}
+
 void ValueLineWriter::PutLineText(std::string_view text) {
-    if (text.find_first_of("\r\n") != std::string_view::npos)
+    std::string why;
+    if (!CanCarryLine(text, &why))
         throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
-                        "\" cannot be stored in this file, as it holds a line break.");
+                        "\" cannot be stored in this file, as " + why + ".");
     if (NeedsQuotes(text) || (!text.empty() && text.front() == '"')) {
         std::string quoted(1, '"');
         quoted.append(text).append(1, '"');

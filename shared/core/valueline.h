@@ -35,6 +35,8 @@ public:
 
     // Whether PutString can carry the text; when not, the reason.
     static bool CanCarry(std::string_view text, std::string* why = nullptr);
+    // Whether PutLineText can carry the text (all but a line break); when not, the reason.
+    static bool CanCarryLine(std::string_view text, std::string* why = nullptr);
 
 private:
     void PutLine(std::string_view line);
