@@ -21,6 +21,13 @@ JunkDocument LargestTree() {
     JunkDocument d;
     for (int i = 2; i <= JunkDocument::MaxPieces; ++i)
         d.AddChunk(i / 2, "Rock"); // a balanced tree, eight levels deep
+    // One piece more than the editor makes: 301 files are the longest chain a load reads.
+    const int last = JunkDocument::MaxPieces + 1;
+    d.Nodes.push_back(TreeNode{"", 0, last / 2});
+    d.Pieces.emplace_back();
+    d.Pieces.back().Parent = static_cast<int16_t>(last / 2);
+    ++d.PieceCount;
+    d.RenameTree("Rock");
     for (int p = 1; p <= d.PieceCount; ++p) {
         JunkPiece& piece = d.Pieces[p];
         // Rock-like outlines as designers draw them: 100 vertices around the centre, up to 90 pixels out.
@@ -41,8 +48,7 @@ JunkDocument LargestTree() {
 fs::path WriteTree(JunkDocument& d) {
     fs::path dir = fs::temp_directory_path() / ("junk-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (const PlannedFile& f : PlanTreeSave(d).files)
-        WriteJunkFile((dir / (f.baseName + ".Junk")).string(), d.Pieces[f.node], f.children, f.nextFile);
+    WritePlannedFiles(dir.string(), d, PlanTreeSave(d));
     return dir;
 }
 

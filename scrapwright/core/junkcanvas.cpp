@@ -8,7 +8,9 @@ using wright::Pt;
 namespace colour = wright::colour;
 
 namespace {
-int Pixel(float v) {
+// Every pixel goes through the saturating rounding: a file may hold vertices and offsets whose sums
+// leave the Long range.
+int Pixel(double v) {
     return wright::RoundToPixel(v);
 }
 } // namespace
@@ -59,8 +61,9 @@ wright::DrawList BuildJunkCanvas(JunkDocument& doc, int width, int height,
     if (current.LastIndex >= 0)
         list.Polyline(outline(current), colour::White);
     list.Point({Pixel(cx + current.OffsetX), Pixel(cy + current.OffsetY)}, 1, colour::Yellow);
-    list.Point({current.ScreenPts[0].x - current.Verts[0].x, current.ScreenPts[0].y - current.Verts[0].y}, 1,
-               colour::White);
+    const Pt drawnCentre{Pixel(static_cast<double>(current.ScreenPts[0].x) - current.Verts[0].x),
+                         Pixel(static_cast<double>(current.ScreenPts[0].y) - current.Verts[0].y)};
+    list.Point(drawnCentre, 1, colour::White);
     return list;
 }
 

@@ -53,8 +53,9 @@ public:
     // Names every node from name, sets tags and levels, and copies the root's scale into every piece.
     void RenameTree(const std::string& name);
 
-    // The largest number of pieces a tree may hold (the chain of a tree on disk stops at 301).
-    static constexpr int MaxPieces = 301;
+    // The largest number of pieces a tree may hold: a load stops with the over-300 message once it has
+    // read a 301st file, so a tree of 301 pieces would not load back whole.
+    static constexpr int MaxPieces = 300;
 };
 
 } // namespace scrap

@@ -2,6 +2,9 @@
 
 #include "fileerror.h"
 #include "paths.h"
+#include "safefile.h"
+
+#include <string_view>
 
 namespace scrap {
 
@@ -28,30 +31,28 @@ std::string RootNameFromOpened(const std::string& openedName) {
     return openedName.substr(1, openedName.size() - 6);
 }
 
+std::optional<std::string> NameFault(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127)
+            return std::string("its name holds a control character");
+        if (std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+            return std::string("its name holds the character ") + static_cast<char>(c);
+    }
+    // The two names that stand for folders; dots elsewhere ("Rock..v2") are ordinary characters.
+    if (text == "." || text == "..")
+        return "\"" + text + "\" is the name of a folder";
+    return std::nullopt;
+}
+
 bool IsPlainFileName(const std::string& name) {
-    // A control character has no place in a file name; a NUL would even cut the name short, so that
-    // another file than the one named were opened.
-    for (unsigned char c : name)
-        if (c < 32)
-            return false;
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return !name.empty() && !NameFault(name);
 }
 
 bool IsUsableNodeText(const std::string& text, std::string* why) {
-    for (unsigned char c : text) {
-        if (c < 32 || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) {
-            if (why)
-                *why = c < 32 ? "a control character" : std::string("the character ") + static_cast<char>(c);
-            return false;
-        }
-    }
-    if (text.find("..") != std::string::npos) {
-        if (why)
-            *why = "\"..\"";
-        return false;
-    }
-    return true;
+    auto fault = NameFault(text);
+    if (fault && why)
+        *why = *fault;
+    return !fault;
 }
 
 ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
@@ -82,12 +83,17 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
             if (n == 1) {
                 doc.Nodes[1].Text = rootName;
             } else {
+                // A piece hangs below one read before it; one naming itself would make a node its own
+                // ancestor (and a later deletion would never find the end of its subtree).
                 if (piece.Parent < 1 || piece.Parent >= n) {
-                    throw wright::FileError("Cannot load the tree: \"" + path + "\" names piece " +
-                                            std::to_string(piece.Parent - 1) +
-                                            " as its parent, which has not been read yet.\rA tree must be "
-                                            "opened at its first file, "
-                                            "the one whose name begins with \"_\".");
+                    const std::string where = " as its parent on line " + std::to_string(nextLine + 1);
+                    throw wright::FileError(
+                        "Cannot load the tree: \"" + path + "\" names " +
+                        (piece.Parent == n ? "itself" + where + "."
+                                           : "piece " + std::to_string(piece.Parent - 1) + where +
+                                                 ", which has not been read yet.") +
+                        "\rA piece can only hang below one read before it: a tree must be opened at its "
+                        "first file, the one whose name begins with \"_\".");
                 }
                 doc.Nodes.push_back(TreeNode{name, 0, piece.Parent});
             }
@@ -119,15 +125,22 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
     return result;
 }
 
+void WritePlannedFiles(const std::string& folder, const JunkDocument& doc, const SavePlan& plan) {
+    wright::SafeFileBatch batch;
+    for (const PlannedFile& f : plan.files)
+        batch.Add(wright::JoinPath(folder, f.baseName + ".Junk"),
+                  JunkFileContent(doc.Pieces[static_cast<size_t>(f.node)], f.children, f.nextFile));
+    batch.Commit();
+}
+
 SavePlan PlanTreeSave(const JunkDocument& doc) {
     SavePlan plan;
     const int count = doc.NodeCount();
     for (int i = 1; i <= count; ++i) {
         std::string why;
         if (!IsUsableNodeText(doc.Nodes[i].Text, &why)) {
-            plan.refusal =
-                "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved: its name holds " + why +
-                ", which a file name cannot hold.\rPlease change the name and try again; nothing was saved.";
+            plan.refusal = "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved as a file: " + why +
+                           ".\rPlease change the name and try again; nothing was saved.";
             plan.files.clear();
             return plan;
         }

@@ -34,8 +34,11 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                           const std::function<void(int piece)>& afterEachFile = {},
                           const ChainFileSource& readFile = {});
 
-// True when a next-file line names a file in the same folder: no separator, no "..", no control
-// character, not empty.
+// Why a text cannot be a file name in the tree's folder (a separator, a control character, a character
+// file names cannot hold, or the name "." or ".."), said as a clause; nothing when it can.
+std::optional<std::string> NameFault(const std::string& text);
+
+// True when a next-file line names a file in the same folder: not empty and no NameFault.
 bool IsPlainFileName(const std::string& name);
 
 // One file of a tree to be written.
@@ -58,7 +61,11 @@ struct SavePlan {
 // The base names, children counts and next-file lines of every node, in node order.
 SavePlan PlanTreeSave(const JunkDocument& doc);
 
-// Characters a node text may not hold, since it becomes a file name and a line of the files.
+// Writes the planned files into folder, all put in place together (SafeFileBatch), with each piece's
+// children count as planned; throws FileError naming the file and the reason.
+void WritePlannedFiles(const std::string& folder, const JunkDocument& doc, const SavePlan& plan);
+
+// Whether a node text can become a file name and a line of the files (see NameFault).
 bool IsUsableNodeText(const std::string& text, std::string* why = nullptr);
 
 extern const char* const SelfReferenceTail;

@@ -12,17 +12,19 @@ namespace scrap {
 std::variant<RandomizerSettings, std::string> ReadRandomizerSettings(const std::string& radiusText,
                                                                      const std::string& countText,
                                                                      const std::string& deviationText) {
+    // Only what cannot run is refused: any radius and any deviation that are numbers make an outline
+    // (a deviation above 1 gives spiky ones), while the count sets the step and so the slots used.
     RandomizerSettings s;
     auto a = wright::ParseSingle(radiusText);
-    if (!a || *a < 0)
-        return std::string("The average radius (first \"Randomizer\" box) must be a number of 0 or more.");
+    if (!a)
+        return std::string("The average radius (first \"Randomizer\" box) must be a number.");
     auto b = wright::ParseSingle(countText);
     if (!b || *b < 1 || *b > MaxAskedVertices)
         return std::string(
             "The number of vertices (second \"Randomizer\" box) must be a number from 1 to 50.");
     auto c = wright::ParseSingle(deviationText);
-    if (!c || *c < 0 || *c > 1)
-        return std::string("The max deviation (third \"Randomizer\" box) must be a number from 0 to 1.");
+    if (!c)
+        return std::string("The max deviation (third \"Randomizer\" box) must be a number.");
     s.a = *a;
     s.b = *b;
     s.c = *c;

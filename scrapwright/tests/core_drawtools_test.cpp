@@ -138,6 +138,16 @@ TEST(AutoCenter, ClosedSquareCentresOnTheAverageOfItsDistinctVertices) {
     EXPECT_EQ(p.OffsetY, 3);
 }
 
+TEST(AutoCenter, TheClosingCopyTakesNoPartAwayFromTheOrigin) {
+    // Left in, the copy of (10, 10) would pull the average to (14, 14).
+    JunkPiece p = Outline({{10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}});
+    AutoCenter(p);
+    JunkPiece want = Outline({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}});
+    EXPECT_EQ(p.Verts, want.Verts);
+    EXPECT_EQ(p.OffsetX, 15);
+    EXPECT_EQ(p.OffsetY, 15);
+}
+
 TEST(AutoCenter, OneSlotOrNoneChangesNothing) {
     for (JunkPiece p : {Outline({{3, 4}}), Outline({})}) {
         p.OffsetX = 2;

@@ -88,6 +88,18 @@ TEST(JunkCanvas, AnOffsetFarOutsideTheCanvasStaysInsideTheLongRange) {
     EXPECT_EQ(d.Root().ScreenPts[0], (wright::Pt{2147483647, -2147483647 - 1}));
 }
 
+TEST(JunkCanvas, TheDrawnCentreOfAFarVertexStaysInsideTheLongRange) {
+    // The vertex lands at about 1.85e9; the drawn centre lies 2147483648 pixels left of it, beyond a Long.
+    JunkDocument d;
+    d.Root().Verts[0] = {-2147483647 - 1, 0};
+    d.Root().LastIndex = 0;
+    d.Root().OffsetX = 4e9f;
+    wright::DrawList list = BuildJunkCanvas(d, CanvasSize, CanvasSize, "");
+    auto& centre = std::get<wright::PointOp>(list.Ops().back());
+    EXPECT_EQ(centre.colour, wright::colour::White);
+    EXPECT_EQ(centre.at, (wright::Pt{2147483647, 196}));
+}
+
 TEST(JunkCanvas, DrawsGuidesPiecesAndTheCurrentOneInWhite) {
     JunkDocument d;
     d.AddChunk(1, "R");

@@ -60,12 +60,56 @@ TEST(JunkTreeSave, PlansNamesNextLinesAndChildren) {
     plan = PlanTreeSave(d);
     EXPECT_TRUE(plan.emptyNameStop);
     EXPECT_EQ(plan.files.size(), 2u); // the files before it are still written
+}
 
-    for (const char* bad : {"a/b", "a\\b", "x\"y", "..", "up..", "c:d"}) {
-        d.RenameTree(bad);
-        EXPECT_FALSE(PlanTreeSave(d).refusal.empty()) << bad;
-        EXPECT_TRUE(PlanTreeSave(d).files.empty()) << bad;
+TEST(JunkTreeSave, EveryNextFileLineNamesTheFileWrittenAfterIt) {
+    // Root names with and without a leading "_", and none at all: the root's file gains a "_", the
+    // others lose theirs, and each next-file line must follow the name actually written.
+    for (const char* name : {"Rock", "_Rock", ""}) {
+        JunkDocument d;
+        d.AddChunk(1, name);
+        d.AddChunk(2, name);
+        d.AddChunk(1, name);
+        SavePlan plan = PlanTreeSave(d);
+        ASSERT_EQ(plan.files.size(), 4u) << name;
+        for (size_t i = 0; i + 1 < plan.files.size(); ++i)
+            EXPECT_EQ(plan.files[i].nextFile, plan.files[i + 1].baseName + ".Junk") << name << " " << i;
+        EXPECT_EQ(plan.files.back().nextFile, "-none-");
     }
+}
+
+TEST(JunkTreeNames, RefusedOnlyForWhatAFileNameCannotHold) {
+    struct Case {
+        const char* text;
+        bool usable;
+    } cases[] = {
+        {"Rock..v2", true}, {"up..", true},  {".hidden", true}, {"Big Rock 2", true}, {"", true},
+        {"a/b", false},     {"a\\b", false}, {"x\"y", false},   {"c:d", false},       {"q?", false},
+        {"s*", false},      {"<>", false},   {"p|q", false},    {"tab\t", false},     {"del\x7f", false},
+        {".", false},       {"..", false},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(IsUsableNodeText(c.text), c.usable) << c.text;
+        // A next-file line follows the same rule, and must name something.
+        EXPECT_EQ(IsPlainFileName(c.text), c.usable && *c.text) << c.text;
+        JunkDocument d;
+        d.AddChunk(1, c.text);
+        SavePlan plan = PlanTreeSave(d);
+        EXPECT_EQ(plan.refusal.empty(), c.usable) << c.text;
+        if (!c.usable) {
+            EXPECT_TRUE(plan.files.empty()) << c.text;
+        }
+    }
+}
+
+TEST(JunkTreeNames, ANextFileWithDotsInItsNameLoads) {
+    Folder f;
+    f.Write("_Rock.Junk", PieceText("Rock..v2.Junk", 0));
+    f.Write("Rock..v2.Junk", PieceText("-none-", 0));
+    JunkDocument d;
+    ChainResult r = ReadJunkChain(f.str(), "_Rock.Junk", "Rock", d);
+    ASSERT_TRUE(r.taken) << r.message;
+    EXPECT_EQ(d.PieceCount, 2);
 }
 
 TEST(JunkTreeLoad, ChainHangsNodesUnderParentsAndStopsAtNone) {
@@ -121,13 +165,18 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         const char* first;
         const char* mustSay;
     } cases[] = {
-        {"_Missing.Junk", "Gone.Junk"},    // a missing file in the chain
-        {"_Short.Junk", "Short.Junk"},     // a short file
-        {"Mid.Junk", "begins with \"_\""}, // opened in the middle of a chain
-        {"_Escape.Junk", "line 7"},        // next-file line that leaves the folder
-        {"_Empty.Junk", "line 7"},         // empty next-file line
-        {"_Nul.Junk", "line 7"},           // a NUL byte, where the system would cut the name short
+        {"_Missing.Junk", "Gone.Junk"},                   // a missing file in the chain
+        {"_Short.Junk", "Short.Junk"},                    // a short file
+        {"Mid.Junk", "begins with \"_\""},                // opened in the middle of a chain
+        {"_Escape.Junk", "line 7"},                       // next-file line that leaves the folder
+        {"_Empty.Junk", "line 7"},                        // empty next-file line
+        {"_Dot.Junk", "line 7"},                          // a next file that is a folder
+        {"_Loop.Junk", "itself as its parent on line 8"}, // a piece hung below itself
+        {"_Nul.Junk", "line 7"}, // a NUL byte, where the system would cut the name short
     };
+    f.Write("_Dot.Junk", PieceText("..", 0));
+    f.Write("_Loop.Junk", PieceText("Loop2.Junk", 0));
+    f.Write("Loop2.Junk", PieceText("-none-", 1)); // parent line 1: piece 2, itself
     f.Write("_Missing.Junk", PieceText("Gone.Junk", 0));
     f.Write("_Short.Junk", "0\r\n1, 1\r\n");
     f.Write("Mid.Junk", PieceText("Rest.Junk", 0));
@@ -142,6 +191,22 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         EXPECT_FALSE(r.taken) << c.first;
         EXPECT_NE(r.message.find(c.mustSay), std::string::npos) << r.message;
     }
+}
+
+TEST(JunkTreeLoad, TheLargestTreeTheEditorMakesLoadsBackWithoutAMessage) {
+    JunkDocument d;
+    for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
+        ASSERT_EQ(d.AddChunk(n / 2, "Big"), n);
+    EXPECT_EQ(d.AddChunk(1, "Big"), 0); // no piece beyond what a load takes back
+    EXPECT_EQ(d.PieceCount, JunkDocument::MaxPieces);
+    Folder f;
+    for (const PlannedFile& p : PlanTreeSave(d).files)
+        WriteJunkFile(f.File(p.baseName + ".Junk"), d.Pieces[p.node], p.children, p.nextFile);
+    JunkDocument back;
+    ChainResult r = ReadJunkChain(f.str(), "_Big.Junk", "Big", back);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(back.PieceCount, JunkDocument::MaxPieces);
 }
 
 TEST(JunkTreeLoad, TheShippedSampleLoads) {

@@ -42,12 +42,8 @@ TEST(KilledSave, EveryFileOfALargestTreeIsTheOldOrTheNewOne) {
                 JunkFileContent(docs[v].Pieces[f.node], f.children, f.nextFile);
     ASSERT_EQ(versions[0].size(), versions[1].size());
 
-    // The save of the editor, file by file, through the safe writer.
-    auto save = [&](int v) {
-        for (const PlannedFile& f : plans[v].files)
-            WriteJunkFile((folder / (f.baseName + ".Junk")).string(), docs[v].Pieces[f.node], f.children,
-                          f.nextFile);
-    };
+    // The save of the editor: every file written beside its target, then all put in place.
+    auto save = [&](int v) { WritePlannedFiles(folder.string(), docs[v], plans[v]); };
     save(0);
     auto outcome = wright::testing::KillSavesAtManyMoments(folder, save, versions, 200);
     EXPECT_EQ(outcome.problem, "");

@@ -76,15 +76,16 @@ TEST(GenerateOutline, LargestAskedCountStillLeavesTheClosingSlot) {
     EXPECT_EQ(broken.size(), static_cast<size_t>(MaxLastIndex));
 }
 
-TEST(ReadRandomizerSettings, RefusesWithAMessageNamingTheBox) {
+TEST(ReadRandomizerSettings, RefusesOnlyWhatCannotRunWithAMessageNamingTheBox) {
     struct Case {
         const char *a, *b, *c;
         const char* box; // nullptr: accepted
     } cases[] = {
-        {"100", "16", "0.2", nullptr},   {"0", "1", "0", nullptr},        {"5", "50", "1", nullptr},
-        {"x", "16", "0.2", "first"},     {"-1", "16", "0.2", "first"},    {"", "16", "0.2", "first"},
-        {"100", "0", "0.2", "second"},   {"100", "0.5", "0.2", "second"}, {"100", "50.5", "0.2", "second"},
-        {"100", "abc", "0.2", "second"}, {"100", "16", "-0.1", "third"},  {"100", "16", "1.01", "third"},
+        {"100", "16", "0.2", nullptr},   {"0", "1", "0", nullptr},         {"5", "50", "1", nullptr},
+        {"-1", "16", "0.2", nullptr},    {"100", "16", "-0.1", nullptr},   {"100", "16", "3", nullptr},
+        {"x", "16", "0.2", "first"},     {"", "16", "0.2", "first"},       {"100", "0", "0.2", "second"},
+        {"100", "0.5", "0.2", "second"}, {"100", "50.5", "0.2", "second"}, {"100", "abc", "0.2", "second"},
+        {"100", "16", "", "third"},      {"100", "16", "1e99", "third"},
     };
     for (auto c : cases) {
         auto r = ReadRandomizerSettings(c.a, c.b, c.c);
@@ -94,6 +95,16 @@ TEST(ReadRandomizerSettings, RefusesWithAMessageNamingTheBox) {
             ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.a << " " << c.b << " " << c.c;
             EXPECT_NE(std::get<std::string>(r).find(c.box), std::string::npos) << std::get<std::string>(r);
         }
+    }
+}
+
+TEST(GenerateOutline, AnyRadiusAndDeviationRunWithinTheSlotsAndThePixelRange) {
+    // A deviation above 1 reaches through the centre; the largest Singles leave the Long range.
+    for (RandomizerSettings s : {RandomizerSettings{100, 16, 3}, RandomizerSettings{3e38f, 50, 3e38f},
+                                 RandomizerSettings{-3e38f, 1, -3e38f}}) {
+        auto outline = GenerateOutline(s, Seeded(7));
+        EXPECT_GE(outline.size(), 1u);
+        EXPECT_LT(outline.size(), static_cast<size_t>(2 * s.b));
     }
 }
 

@@ -106,7 +106,6 @@ private slots:
         QVERIFY(Find<QCheckBox>("Check1")->isChecked());
         QCOMPARE(Find<QPushButton>("cmdAutoCenter")->toolTip(),
                  QString("Repairs messed up centers by putting the center where it belongs"));
-        QCOMPARE(Find<QLineEdit>("Text1")->maxLength(), 16);
         QVERIFY(!(form->windowState() & Qt::WindowMaximized));
         // Grey cross and circles on black.
         const auto& pic = *form->Pic1();
@@ -116,6 +115,29 @@ private slots:
         QCOMPARE(pic.Pixel(196 + 10, 196 + 10), Rgb(0, 0, 0));
         QCOMPARE(pic.Pixel(196, 196 - 20), Rgb(128, 128, 128));
         QCOMPARE(pic.Pixel(5, 5), Rgb(0, 0, 0));
+    }
+
+    void theNameBoxLimitsTypingNotWhatTheProgramPutsThere() {
+        QLineEdit* text1 = Find<QLineEdit>("Text1");
+        text1->selectAll();
+        QTest::keyClicks(text1, "ABCDEFGHIJKLMNOPQRST");
+        QCOMPARE(text1->text(), QString("ABCDEFGHIJKLMNOP"));
+
+        // A loaded name of 18 characters stands whole and names the tree whole.
+        wright::WriteFileSafely(
+            (tmp / "Junk" / "_SpaceStationDebris.Junk").string(),
+            "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n-none-\r\n 0 \r\n 10 \r\n 1 \r\n 10 \r\n");
+        desktop->QueueOpen(wright::FileChoice::Chosen((tmp / "Junk" / "_SpaceStationDebris.Junk").string(),
+                                                      "_SpaceStationDebris.Junk"));
+        Click("cmdLoad");
+        QCOMPARE(text1->text(), QString("SpaceStationDebris"));
+        Chunk(1, "mnuNewRock");
+        QCOMPARE(form->NodeItem(2)->text(0), QString("SpaceStationDebris_01_01"));
+        // Typing may shorten it, never lengthen it again past the limit.
+        text1->end(false);
+        QTest::keyClick(text1, Qt::Key_Backspace);
+        QTest::keyClicks(text1, "sX");
+        QCOMPARE(text1->text(), QString("SpaceStationDebri"));
     }
 
     void opensMaximizedOnA640Screen() {
@@ -188,6 +210,56 @@ private slots:
         QCOMPARE(form->NodeItem(2)->text(0), QString("Ship_01_01"));
     }
 
+    void whatTheTreeShowsSelectedIsTheCurrentPiece() {
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        JunkDocument& d = form->Document();
+        QTreeWidget* tree = form->TreeView1();
+        // Real presses and releases through the window, as the platform delivers them.
+        QWindow* window = form->windowHandle();
+        auto at = [&](int node) {
+            return tree->viewport()->mapTo(form.get(), tree->visualItemRect(form->NodeItem(node)).center());
+        };
+        struct Case {
+            const char* what;
+            Qt::MouseButton button;
+            int pressOn;
+            QPoint releaseAt; // null: where it was pressed
+        } cases[] = {
+            {"press on a node, release on the canvas", Qt::LeftButton, 2, QPoint(300, 200)},
+            {"middle click", Qt::MiddleButton, 3, QPoint()},
+            {"left click", Qt::LeftButton, 1, QPoint()},
+        };
+        for (const Case& c : cases) {
+            QTest::mousePress(window, c.button, {}, at(c.pressOn));
+            QTest::mouseRelease(window, c.button, {}, c.releaseAt.isNull() ? at(c.pressOn) : c.releaseAt);
+            QCOMPARE(form->NodeNumber(tree->currentItem()), c.pressOn);
+            QVERIFY2(d.CurrentPiece == c.pressOn, c.what);
+            QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{form->NodeItem(c.pressOn)});
+        }
+        // The keyboard moves it too.
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(form->NodeNumber(tree->currentItem()), 2);
+        // Clicking the node that is selected already acts again: an outline cut to one slot is emptied.
+        d.Pieces[2].LastIndex = 0;
+        ClickNode(2);
+        QCOMPARE(d.Pieces[2].LastIndex, -1);
+    }
+
+    void newChunkStopsAtTheLargestTreeALoadTakesBack() {
+        JunkDocument& d = form->Document();
+        for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
+            d.AddChunk(1, "My Junk");
+        desktop->QueueMessage();
+        Chunk(1, "mnuNewRock");
+        QCOMPARE(d.NodeCount(), 300);
+        QCOMPARE(desktop->Messages().back(),
+                 std::string("This tree already holds 300 pieces, the most a tree can hold and still load "
+                             "back; no chunk was added."));
+    }
+
     void selectingAOneVertexPieceEmptiesIt() {
         JunkDocument& d = form->Document();
         Chunk(1, "mnuNewRock");
@@ -250,16 +322,24 @@ private slots:
         QCOMPARE(desktop->shown.back().request.title, std::string("Open Qurzo Junk file"));
         QCOMPARE(desktop->shown.back().request.initialFolder, (tmp / "Junk").string());
         QVERIFY(desktop->processEventsCalls >= 3);
+        QVERIFY(form->NodeItem(1)->isExpanded());
 
-        // A broken chain keeps the tree in hand, whole.
-        wright::WriteFileSafely((out / "_Bad.Junk").string(), "0\r\n1, 1\r\n");
+        // A broken chain keeps the tree in hand, whole. The window takes no input while the files are
+        // read, and takes it again for the message.
+        wright::WriteFileSafely((out / "_Bad.Junk").string(), "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n"
+                                                              "Gone.Junk\r\n 0 \r\n 10 \r\n 1 \r\n 10 \r\n");
         desktop->QueueOpen(wright::FileChoice::Chosen((out / "_Bad.Junk").string(), "_Bad.Junk"));
         desktop->QueueMessage();
+        std::vector<bool> enabledWhileReading;
+        desktop->onProcessEvents = [&] { enabledWhileReading.push_back(form->isEnabled()); };
         Click("cmdLoad");
+        desktop->onProcessEvents = nullptr;
+        QCOMPARE(enabledWhileReading, std::vector<bool>{false});
+        QVERIFY(form->isEnabled());
         QCOMPARE(d.PieceCount, 3);
         QCOMPARE(form->TreeView1()->topLevelItem(0)->text(0), QString("Rock"));
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
-        QVERIFY(desktop->Messages().back().find("_Bad.Junk") != std::string::npos);
+        QVERIFY(desktop->Messages().back().find("Gone.Junk") != std::string::npos);
 
         // A cancelled load says so and leaves the tree; selection still works after it.
         desktop->QueueOpen(wright::FileChoice::Cancel());

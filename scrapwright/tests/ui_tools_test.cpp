@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(Piece(1).Verts[19], Piece(1).Verts[0]);
         QCOMPARE(Piece(2).LastIndex, 0);
         QCOMPARE(Piece(2).Verts[0], (Vertex{4, -6}));
-        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(2)); // the selection stays
+        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(1)); // the tree shows the current piece
         // The root is drawn in white now: its first vertex at 196.5 - 31, 196.5 + 95, halves to even.
         QCOMPARE(form->Pic1()->Image().pixel(166, 292), White);
 

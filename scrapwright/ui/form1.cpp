@@ -6,6 +6,7 @@
 #include "junkcanvas.h"
 #include "numbers.h"
 #include "style.h"
+#include "typinglimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,11 +71,12 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y,
     return l;
 }
 
-// Right clicks on the tree view open the chunk menu without moving the selection.
-class RightClickFilter : public QObject {
+// Mouse presses on the tree view, seen before the view acts on them: right clicks open the chunk menu
+// without moving the selection; every other press and release is reported as it begins and ends.
+class TreeMouseFilter : public QObject {
 public:
-    explicit RightClickFilter(std::function<void(QPoint)> onRightPress)
-        : onRightPress_(std::move(onRightPress)) {}
+    TreeMouseFilter(std::function<void(QPoint)> onRightPress, std::function<void(bool)> onPressing)
+        : onRightPress_(std::move(onRightPress)), onPressing_(std::move(onPressing)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -86,6 +88,7 @@ protected:
                     onRightPress_(mouse->globalPosition().toPoint());
                 return true;
             }
+            onPressing_(event->type() != QEvent::MouseButtonRelease);
         }
         if (event->type() == QEvent::ContextMenu)
             return true;
@@ -94,6 +97,7 @@ protected:
 
 private:
     std::function<void(QPoint)> onRightPress_;
+    std::function<void(bool)> onPressing_;
 };
 
 } // namespace
@@ -115,7 +119,8 @@ Form1::~Form1() = default;
 void Form1::BuildControls() {
     frameName_ = Frame(this, "Frame1", "Item Name", 0, 0, 157, 37);
     text1_ = Box(frameName_, "Text1", "My Junk", 4, 12, 89, 19);
-    text1_->setMaxLength(16);
+    // Sixteen characters are a limit on typing: a longer name loaded from a file stands whole.
+    wright::LimitTyping(text1_, 16);
     cmdRename_ = Button(frameName_, "cmdRename", "Apply", 96, 12, 57, 21);
 
     treeView1_ = Make<QTreeWidget>(this, "TreeView1", 0, 40, 157, 425);
@@ -241,14 +246,25 @@ void Form1::ConnectControls() {
     connect(pic1_, &wright::Canvas::MouseMoved, this,
             [this](Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y) { pic1_MouseMove(x, y); });
 
-    connect(treeView1_, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
-    // Moving the selection with the keyboard selects a piece as a click does.
-    connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && QApplication::mouseButtons() == Qt::NoButton)
-            TreeView1_NodeClick(item);
+    // Whatever moves the selection (a press of any button, released anywhere; the keyboard) makes its
+    // piece current, so the tree never shows one piece while the tools act on another.
+    connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this] { FollowTreeSelection(); });
+    connect(treeView1_, &QTreeWidget::itemSelectionChanged, this, [this] { FollowTreeSelection(); });
+    // A click on the node that is selected already selects it again, as every node click does; a click
+    // that moved the selection was served as it pressed.
+    connect(treeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (pressServed_) {
+            pressServed_ = false;
+            return;
+        }
+        TreeView1_NodeClick(item);
     });
-    auto* filter = new RightClickFilter([this](QPoint global) { mnuPop_->popup(global); });
+    auto* filter = new TreeMouseFilter([this](QPoint global) { mnuPop_->popup(global); },
+                                       [this](bool pressing) {
+                                           treePressing_ = pressing;
+                                           if (pressing)
+                                               pressServed_ = false;
+                                       });
     filter->setParent(this);
     treeView1_->viewport()->installEventFilter(filter);
 }
@@ -357,6 +373,24 @@ void Form1::TreeView1_NodeClick(QTreeWidgetItem* item) {
     ShowCurrentPiece();
 }
 
+void Form1::FollowTreeSelection() {
+    const QList<QTreeWidgetItem*> selected = treeView1_->selectedItems();
+    QTreeWidgetItem* shown = selected.isEmpty() ? nullptr : selected.front();
+    if (!shown) {
+        // Nothing shows selected (a control click took the selection away): show the current piece.
+        if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece)) {
+            QSignalBlocker block(treeView1_);
+            treeView1_->setCurrentItem(item);
+        }
+        return;
+    }
+    if (loading_ || NodeNumber(shown) == doc_.CurrentPiece)
+        return;
+    TreeView1_NodeClick(shown);
+    if (treePressing_)
+        pressServed_ = true;
+}
+
 void Form1::ShowCurrentPiece() {
     if (!doc_.HasCurrent())
         return;
@@ -381,7 +415,8 @@ void Form1::mnuNewRock_Click() {
     if (!added) {
         desktop_.ShowMessage(this,
                              "This tree already holds " + std::to_string(JunkDocument::MaxPieces) +
-                                 " pieces, the most a tree can have; no chunk was added.",
+                                 " pieces, the most a tree can hold and still load back; no chunk was "
+                                 "added.",
                              wright::MessageIcon::Information);
         return;
     }

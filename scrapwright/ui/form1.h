@@ -114,6 +114,8 @@ private:
     void RebuildTreeView();
     QTreeWidgetItem* AddTreeItem(int node, const TreeNode& t);
     void SelectNode(int node);
+    // Makes the piece of the node the tree view shows selected the current one.
+    void FollowTreeSelection();
     // Shows the current piece without changing it: its node selected, its place, properties, the canvas.
     void ShowCurrentPiece();
     // One offset button: the step, the offset label in the form that button shows, the redraw.
@@ -129,6 +131,8 @@ private:
     std::string backgroundPath_;
     bool loading_ = false;
     bool fillingBoxes_ = false;
+    bool treePressing_ = false; // a mouse button is down on the tree view
+    bool pressServed_ = false;  // the press moved the selection and its piece was made current
     std::function<float()> randomSource_;
     std::vector<QTreeWidgetItem*> items_; // items_[n] is node n; items_[0] unused
     std::unique_ptr<Form2> form2_;

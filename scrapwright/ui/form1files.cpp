@@ -8,12 +8,43 @@
 #include "junktree.h"
 #include "paths.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <filesystem>
 
 namespace scrap {
+
+namespace {
+
+// Keeps the user out of a half-read tree while a load lets events run between files: the window is
+// disabled (it still paints) for as long as this lives, and gets back its focus afterwards. Nothing
+// application-wide is held, so a box shown meanwhile could always be answered.
+class WindowHold {
+public:
+    explicit WindowHold(QWidget* window) : window_(window), focus_(window->focusWidget()) {
+        window_->setEnabled(false);
+    }
+    ~WindowHold() {
+        window_->setEnabled(true);
+        if (focus_)
+            focus_->setFocus();
+    }
+    WindowHold(const WindowHold&) = delete;
+    WindowHold& operator=(const WindowHold&) = delete;
+
+private:
+    QWidget* window_;
+    QPointer<QWidget> focus_;
+};
+
+// The tree view shows the nodes read so far at most once a frame: repainting it after every file
+// would cost far more than reading the files.
+constexpr int FrameMs = 16;
+
+} // namespace
 
 Form2* Form1::SaveFolderDialog() {
     if (!form2_)
@@ -35,6 +66,7 @@ void Form1::cmdLoad_Click() {
     RootName = RootNameFromOpened(OpenedName);
     const QString nameBefore = text1_->text();
     text1_->setText(QString::fromStdString(RootName));
+    text1_->setCursorPosition(0); // a name wider than the box shows its beginning
     // The chain is read from the folder the file was chosen in.
     bool taken = LoadJunkTree(wright::FolderOf(choice->path), OpenedName);
     loading_ = false;
@@ -57,24 +89,40 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
         treeView1_->clear();
     }
     items_.assign(1, nullptr);
-    // While the files are read and events run between them, the window takes no clicks or keys, so
-    // nothing can change the tree half-read; it paints on. It is enabled again before any box shows:
-    // a box owned by a disabled window could not be answered.
-    setEnabled(false);
-    ChainResult result = ReadJunkChain(folder, name, RootName, loaded, [&](int piece) {
-        // The tree view fills as the files are read.
-        QTreeWidgetItem* item = AddTreeItem(piece, loaded.Nodes[piece]);
-        if (piece > 1)
-            treeView1_->scrollToItem(item);
-        desktop_.ProcessEvents();
-    });
-    setEnabled(true);
+    int shownNodes = 0;
+    auto showNodesRead = [&] {
+        QTreeWidgetItem* last = nullptr;
+        for (int n = shownNodes + 1; n <= loaded.NodeCount(); ++n) {
+            last = AddTreeItem(n, loaded.Nodes[n]);
+            // Every node read is made visible: its parents open.
+            if (QTreeWidgetItem* parent = last->parent())
+                parent->setExpanded(true);
+        }
+        if (last && loaded.NodeCount() > 1)
+            treeView1_->scrollToItem(last);
+        shownNodes = loaded.NodeCount();
+    };
+    ChainResult result;
+    {
+        WindowHold hold(this);
+        QElapsedTimer frame;
+        frame.start();
+        result = ReadJunkChain(folder, name, RootName, loaded, [&](int) {
+            if (shownNodes == 0 || frame.hasExpired(FrameMs)) {
+                showNodesRead();
+                frame.restart();
+            }
+            desktop_.ProcessEvents();
+        });
+    }
+    // The window takes input again before any box is shown.
     if (!result.taken) {
         RebuildTreeView();
         ShowCurrentPiece();
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Critical);
         return false;
     }
+    showNodesRead();
     doc_ = std::move(loaded);
     if (!result.message.empty())
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Information);
@@ -113,22 +161,23 @@ bool Form1::SaveJunkTree(const std::string& folder) {
 
     std::string rootBase;
     for (const PlannedFile& f : plan.files) {
-        std::string path = wright::JoinPath(folder, f.baseName + ".Junk");
-        if (f.node == 1) {
-            rootBase = f.baseName;
-            if (std::filesystem::exists(path, ec) &&
-                desktop_.ShowMessage(this, OverwriteQuestion, wright::MessageIcon::None,
-                                     wright::MessageButtons::YesNo) != wright::MessageAnswer::Yes)
-                return false;
-        }
-        try {
-            WriteJunkFile(path, doc_.Pieces[f.node], f.children, f.nextFile);
-        } catch (const wright::FileError& e) {
-            ShowError(std::string(e.what()) + "\rNot all Junk files have been saved.");
+        if (f.node != 1)
+            continue;
+        rootBase = f.baseName;
+        if (std::filesystem::exists(wright::JoinPath(folder, f.baseName + ".Junk"), ec) &&
+            desktop_.ShowMessage(this, OverwriteQuestion, wright::MessageIcon::None,
+                                 wright::MessageButtons::YesNo) != wright::MessageAnswer::Yes)
             return false;
-        }
-        doc_.Pieces[f.node].Children = f.children;
     }
+    try {
+        // The files go in place together: a tree on disk is never part old, part new for long.
+        WritePlannedFiles(folder, doc_, plan);
+    } catch (const wright::FileError& e) {
+        ShowError(std::string(e.what()) + "\rNot all Junk files have been saved.");
+        return false;
+    }
+    for (const PlannedFile& f : plan.files)
+        doc_.Pieces[f.node].Children = f.children;
     if (plan.emptyNameStop) {
         desktop_.ShowMessage(this, EmptyNameMessage, wright::MessageIcon::None);
         return false;

@@ -126,7 +126,8 @@ void Form1::Command9_Click() {
     StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
     doc_.CurrentPiece = 1;
     cmdDrawEnd_Click();
-    DrawJunkCanvas();
+    // The root is current now, so the tree shows it selected.
+    ShowCurrentPiece();
 }
 
 // ---- property boxes ----

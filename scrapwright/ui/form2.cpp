@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "paths.h"
+#include "savefolder.h"
 #include "style.h"
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
@@ -71,11 +73,27 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     connect(cancel, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(drive1_, &QComboBox::currentTextChanged, this, [this] { Drive1_Change(); });
-    // The folder list fills in the background: bring the chosen folder into view as its parents arrive.
-    connect(model_, &QFileSystemModel::directoryLoaded, this,
-            [this] { QTimer::singleShot(0, this, [this] { ShowChosenFolder(); }); });
+    // The folder list fills and sorts itself in the background, and every folder that arrives above
+    // the chosen one shifts it: it is brought back into view as that happens, until the user browses.
+    // So the list comes to rest once on the chosen folder per showing, and a folder the user opens
+    // later never pulls it back.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (LiesInside(folder_.toStdString(), QDir::cleanPath(path).toStdString()))
+            QueueScroll();
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { QueueScroll(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { QueueScroll(); });
+    // Once the user browses, the list stays where the user put it.
+    auto userBrowsed = [this] {
+        if (!scrolling_)
+            scrollPending_ = false;
+    };
+    connect(dir1_, &QTreeView::expanded, this, userBrowsed);
+    connect(dir1_, &QTreeView::collapsed, this, userBrowsed);
+    connect(dir1_->verticalScrollBar(), &QScrollBar::actionTriggered, this, userBrowsed);
     connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) {
+            [this, userBrowsed](const QModelIndex& index) {
+                userBrowsed();
                 if (index.isValid())
                     folder_ = model_->filePath(index);
             });
@@ -89,27 +107,44 @@ void Form2::Form_Load() {
 }
 
 void Form2::SetFolder(const QString& folder) {
-    QString root = "/";
-    for (int i = 0; i < drive1_->count(); ++i) {
-        QString r = drive1_->itemText(i);
-        if (folder.startsWith(r) && r.size() > root.size())
-            root = r;
-    }
+    std::vector<std::string> drives;
+    for (int i = 0; i < drive1_->count(); ++i)
+        drives.push_back(drive1_->itemText(i).toStdString());
+    QString root = QString::fromStdString(DriveOf(folder.toStdString(), drives));
     {
         QSignalBlocker block(drive1_);
         drive1_->setCurrentText(root);
     }
     folder_ = folder;
     dir1_->setRootIndex(model_->index(root));
+    StartScrolling();
+}
+
+void Form2::StartScrolling() {
+    scrollPending_ = true;
     ShowChosenFolder();
+}
+
+void Form2::QueueScroll() {
+    if (!scrollPending_ || scrollQueued_)
+        return;
+    scrollQueued_ = true;
+    // After the list has laid out what arrived.
+    QTimer::singleShot(0, this, [this] {
+        scrollQueued_ = false;
+        if (scrollPending_)
+            ShowChosenFolder();
+    });
 }
 
 void Form2::ShowChosenFolder() {
     QModelIndex index = model_->index(folder_);
     if (!index.isValid())
         return;
+    scrolling_ = true;
     dir1_->setCurrentIndex(index);
     dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    scrolling_ = false;
 }
 
 QString Form2::Folder() const {
@@ -118,7 +153,7 @@ QString Form2::Folder() const {
 
 void Form2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    ShowChosenFolder();
+    StartScrolling();
     dir1_->setFocus();
 }
 

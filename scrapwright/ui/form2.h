@@ -32,12 +32,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void StartScrolling();
+    void QueueScroll();
     void ShowChosenFolder();
 
     QComboBox* drive1_ = nullptr;
     QTreeView* dir1_ = nullptr;
     QFileSystemModel* model_ = nullptr;
     QString folder_;
+    bool scrollPending_ = true; // the chosen folder is still to be brought into view in this showing
+    bool scrollQueued_ = false;
+    bool scrolling_ = false; // the list moves because the program moves it
 };
 
 } // namespace scrap

@@ -6,14 +6,10 @@
 
 namespace wright {
 
+// The floating-point environment's default mode rounds halves to the even neighbour, and nothing in the
+// suite changes that mode; nearbyint is one instruction where a test of the half with fmod was many.
 double RoundHalfEven(double value) {
-    double r = std::floor(value);
-    double diff = value - r;
-    if (diff > 0.5)
-        return r + 1.0;
-    if (diff < 0.5)
-        return r;
-    return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+    return std::nearbyint(value);
 }
 
 int32_t RoundToPixel(double value) {

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace wright {
 
@@ -16,6 +18,7 @@ namespace {
 
 int (*g_fsync)(int) = ::fsync;
 ssize_t (*g_write)(int, const void*, size_t) = ::write;
+int (*g_syncfs)(int) = ::syncfs;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
     throw FileError(what + " \"" + path + "\": " + std::strerror(err) + ".");
@@ -87,38 +90,51 @@ mode_t NewDocumentMode() {
 namespace testing {
 void SetFsyncForTests(int (*fsyncFunction)(int)) {
     g_fsync = fsyncFunction ? fsyncFunction : ::fsync;
+    g_syncfs = fsyncFunction ? fsyncFunction : ::syncfs;
 }
 void SetWriteForTests(ssize_t (*writeFunction)(int, const void*, size_t)) {
     g_write = writeFunction ? writeFunction : ::write;
 }
 } // namespace testing
 
-void WriteFileSafely(const std::string& path, const std::string& content) {
+namespace {
+
+// One file written beside its target, not yet in place; the sibling goes again unless it is put there.
+struct Staged {
+    std::string path; // as the caller named it, for messages
+    std::filesystem::path target;
+    std::filesystem::path folder;
+    std::unique_ptr<SiblingFile> sibling;
+};
+
+Staged Stage(const std::string& path, const std::string& content, bool flush) {
     namespace fs = std::filesystem;
     if (fs::path(path).filename().empty())
         throw FileError("Cannot save \"" + path + "\": the path names no file.");
-    const fs::path target = RealTarget(fs::path(path));
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
+    Staged staged;
+    staged.path = path;
+    staged.target = RealTarget(fs::path(path));
+    staged.folder = staged.target.parent_path();
+    if (staged.folder.empty())
+        staged.folder = ".";
 
     // A replaced file keeps its permission bits.
     struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+    const mode_t mode = ::stat(staged.target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
                             ? existing.st_mode & 07777
                             : NewDocumentMode();
 
     std::string siblingName(1, '.'); // built by appending: GCC 12 misreads "." + name as overlapping
-    siblingName.append(target.filename().string()).append(".saving-XXXXXX");
-    std::string tmpl = (folder / siblingName).string();
+    siblingName.append(staged.target.filename().string()).append(".saving-XXXXXX");
+    std::string tmpl = (staged.folder / siblingName).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         int err = errno;
         throw FileError("Cannot save \"" + path + "\": no new file can be made in the folder \"" +
-                        folder.string() + "\": " + std::strerror(err) + ".");
+                        staged.folder.string() + "\": " + std::strerror(err) + ".");
     }
     Descriptor file(fd);
-    SiblingFile sibling(tmpl);
+    staged.sibling = std::make_unique<SiblingFile>(tmpl);
 
     const char* data = content.data();
     size_t left = content.size();
@@ -134,21 +150,75 @@ void WriteFileSafely(const std::string& path, const std::string& content) {
     }
     if (::fchmod(file.Get(), mode) != 0)
         Fail("Cannot save", path, errno);
-    if (g_fsync(file.Get()) != 0)
+    if (flush && g_fsync(file.Get()) != 0)
         Fail("Cannot save", path, errno);
     if (!file.Close())
         Fail("Cannot save", path, errno);
-    if (std::rename(sibling.Path().c_str(), target.c_str()) != 0)
-        Fail("Cannot save", path, errno);
-    sibling.Keep();
+    return staged;
+}
 
-    // The rename itself lasts only once the folder is flushed too; the file is in place by now, so a
-    // folder that cannot be flushed (some file systems refuse) costs nothing.
+void PutInPlace(Staged& staged) {
+    if (std::rename(staged.sibling->Path().c_str(), staged.target.c_str()) != 0)
+        Fail("Cannot save", staged.path, errno);
+    staged.sibling->Keep();
+}
+
+// A rename lasts only once its folder is flushed too; the file is in place by then, so a folder that
+// cannot be flushed (some file systems refuse) costs nothing.
+void FlushFolder(const std::filesystem::path& folder) {
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         g_fsync(dir);
         ::close(dir);
     }
+}
+
+} // namespace
+
+void WriteFileSafely(const std::string& path, const std::string& content) {
+    Staged staged = Stage(path, content, true);
+    PutInPlace(staged);
+    FlushFolder(staged.folder);
+}
+
+void SafeFileBatch::Add(std::string path, std::string content) {
+    files_.emplace_back(std::move(path), std::move(content));
+}
+
+void SafeFileBatch::Commit() {
+    if (files_.empty())
+        return;
+    std::vector<Staged> staged;
+    staged.reserve(files_.size());
+    for (const auto& [path, content] : files_)
+        staged.push_back(Stage(path, content, files_.size() == 1));
+    if (files_.size() > 1) {
+        // One flush of the file system puts every sibling on disk at once; a flush per file costs a
+        // journal commit each, seconds for a large junk tree. Where that cannot be had, file by file.
+        int dir = ::open(staged.front().folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool flushed = dir >= 0 && g_syncfs(dir) == 0;
+        if (dir >= 0)
+            ::close(dir);
+        for (size_t i = 0; !flushed && i < staged.size(); ++i) {
+            int fd = ::open(staged[i].sibling->Path().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || g_fsync(fd) != 0) {
+                int err = errno;
+                if (fd >= 0)
+                    ::close(fd);
+                Fail("Cannot save", staged[i].path, err);
+            }
+            ::close(fd);
+        }
+    }
+    for (Staged& s : staged)
+        PutInPlace(s);
+    std::vector<std::filesystem::path> folders;
+    for (const Staged& s : staged)
+        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
+            folders.push_back(s.folder);
+    for (const auto& folder : folders)
+        FlushFolder(folder);
+    files_.clear();
 }
 
 namespace {

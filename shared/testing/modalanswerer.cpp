@@ -85,6 +85,14 @@ QString ModalAnswerer::Problems() const {
     return all.join("; ");
 }
 
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == answered_) {
+        answered_->removeEventFilter(this);
+        answered_ = nullptr;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
@@ -113,6 +121,7 @@ void ModalAnswerer::Poll() {
     }
     seen << WhatItShows(modal);
     answered_ = modal;
+    modal->installEventFilter(this);
     answeredFor_ = 0;
     if (steps_.empty()) {
         problems_ << "an unexpected box: \"" + WhatItShows(modal) + "\"";

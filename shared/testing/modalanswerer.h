@@ -43,6 +43,10 @@ public:
     // Answers not yet used.
     size_t Pending() const { return steps_.size(); }
 
+protected:
+    // A box hidden after its answer and shown again later (a window kept between showings) is a new box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Poll();
 

@@ -300,3 +300,40 @@ TEST(ReadingFiles, OnlyOrdinaryFilesOfASaneSizeAreRead) {
     EXPECT_FALSE(IsReadableDocument("/dev/zero", 100, &why));
     EXPECT_TRUE(IsReadableDocument(big, 100));
 }
+
+TEST(SafeWriting, ABatchReplacesAllOrNone) {
+    TempFolder dir;
+    const std::string a = dir.File("a.dat"), b = dir.File("b.dat");
+    WriteFileSafely(a, "old a");
+    WriteFileSafely(b, "old b");
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            n += entry.path().filename().string().find(".saving-") != std::string::npos;
+        return n;
+    };
+
+    SafeFileBatch unwritable; // the second file cannot be made: the first is not replaced either
+    unwritable.Add(a, "new a");
+    unwritable.Add(dir.File("missing/b.dat"), "new b");
+    EXPECT_THROW(unwritable.Commit(), FileError);
+    EXPECT_EQ(Slurp(a), "old a");
+
+    wright::testing::SetFsyncForTests(FailingFsync); // nothing reaches the disk: nothing is replaced
+    SafeFileBatch unflushed;
+    unflushed.Add(a, "new a");
+    unflushed.Add(b, "new b");
+    EXPECT_THROW(unflushed.Commit(), FileError);
+    wright::testing::SetFsyncForTests(nullptr);
+    EXPECT_EQ(Slurp(a), "old a");
+    EXPECT_EQ(Slurp(b), "old b");
+    EXPECT_EQ(leftovers(), 0);
+
+    SafeFileBatch good;
+    good.Add(a, "new a");
+    good.Add(b, "new b");
+    good.Commit();
+    EXPECT_EQ(Slurp(a), "new a");
+    EXPECT_EQ(Slurp(b), "new b");
+    EXPECT_EQ(leftovers(), 0);
+}

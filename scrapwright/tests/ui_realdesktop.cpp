@@ -1,0 +1,211 @@
+// The junk window on the real desktop: real file dialogs, message boxes and the save folder window,
+// answered with real keys and clicks as a designer would. A box that nobody can close (say, because
+// something eats the keys application-wide) fails these tests instead of hanging them.
+#include "form1.h"
+#include "junkpiece.h"
+#include "junktree.h"
+#include "modalanswerer.h"
+#include "paths.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "tempfolder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+using namespace scrap;
+using wright::testing::ModalAnswerer;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A piece file with no vertices naming its next file and its parent line.
+std::string PieceText(const std::string& next, int parentLine) {
+    return "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n" + next + "\r\n " + std::to_string(parentLine) +
+           " \r\n 10 \r\n 1 \r\n 10 \r\n";
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContent(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = wright::ReadWholeFile(entry.path().string());
+    return files;
+}
+
+} // namespace
+
+class RealDesktopTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wright::testing::TempFolder> tmp;
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    fs::path junk;
+
+    void Press(const char* name) {
+        auto* button = form->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void Rename(const QString& name) {
+        auto* text1 = form->findChild<QLineEdit*>("Text1");
+        text1->selectAll();
+        QTest::keyClicks(text1, name);
+        Press("cmdRename");
+    }
+    QString RootText() const { return form->TreeView1()->topLevelItem(0)->text(0); }
+
+private slots:
+    void init() {
+        tmp = std::make_unique<wright::testing::TempFolder>("scrap-real");
+        junk = tmp->Path() / "Junk";
+        fs::create_directories(junk);
+        for (const auto& entry : fs::directory_iterator(fs::path(WRIGHT_SOURCE_DIR) / "data" / "Junk"))
+            fs::copy_file(entry.path(), junk / entry.path().filename());
+        wright::WriteFileSafely((junk / "_Self.Junk").string(), PieceText("_Self.Junk", 0));
+        wright::WriteFileSafely((junk / "_Loop.Junk").string(), PieceText("Loop2.Junk", 0));
+        wright::WriteFileSafely((junk / "Loop2.Junk").string(), PieceText("-none-", 1)); // piece 2: itself
+        wright::WriteFileSafely((junk / "_Ping.Junk").string(), PieceText("Pong.Junk", 0));
+        wright::WriteFileSafely((junk / "Pong.Junk").string(), PieceText("_Ping.Junk", 0));
+        wright::SetProgramFolder(tmp->str());
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        tmp.reset();
+    }
+
+    void aLoadEndsInABoxThatARealReturnCloses_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("pieces"); // 0: the load failed and the tree in hand stays
+        QTest::newRow("opened in the middle of a chain") << "Rock_01_02.Junk"
+                                                         << "begins with \"_\"" << 0;
+        QTest::newRow("a piece hung below itself") << "_Loop.Junk"
+                                                   << "names itself as its parent" << 0;
+        QTest::newRow("a missing file") << "_Nothing.Junk"
+                                        << "_Nothing.Junk" << 0;
+        QTest::newRow("a file naming itself next") << "_Self.Junk"
+                                                   << "Junk file references itself." << 1;
+        QTest::newRow("two files naming each other") << "_Ping.Junk"
+                                                     << "Over 300 Junk pieces" << 301;
+    }
+    void aLoadEndsInABoxThatARealReturnCloses() {
+        QFETCH(QString, first);
+        QFETCH(QString, says);
+        QFETCH(int, pieces);
+        Rename("Keep");
+        bool enabledAtTheBox = false;
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(first)).Then([&](QWidget* box) {
+            enabledAtTheBox = form->isEnabled();
+            ModalAnswerer::Key(Qt::Key_Return)(box);
+        });
+        Press("cmdLoad");
+        QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+        QCOMPARE(answerer.seen.size(), 2);
+        QVERIFY2(answerer.seen[1].contains(says), qPrintable(answerer.seen[1]));
+        // The box could be answered because nothing held the window's input while it was up.
+        QVERIFY(enabledAtTheBox);
+        QVERIFY(form->isEnabled());
+        if (pieces == 0) {
+            QCOMPARE(RootText(), QString("Keep"));
+            QCOMPARE(form->Document().PieceCount, 1);
+        } else {
+            QCOMPARE(form->Document().PieceCount, pieces);
+            QCOMPARE(form->windowTitle(), "Qurzo Junk Editor - " + first.mid(1, first.size() - 6));
+        }
+        // And the window still answers the user: a click on the root selects it.
+        QTreeWidget* tree = form->TreeView1();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(tree->topLevelItem(0)).center());
+        QCOMPARE(form->Document().CurrentPiece, 1);
+    }
+
+    void aCancelledLoadDialogSaysSo() {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("cmdLoad");
+        QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+        QCOMPARE(answerer.seen, (QStringList{"Open Qurzo Junk file", "Load cancelled, junk not loaded."}));
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk - Untitled"));
+        QCOMPARE(RootText(), QString("My Junk"));
+    }
+
+    void saveAsksBeforeReplacingTheRootsFileAndRefusesWhatCannotBeAFileName() {
+        auto answer = [&](const char* command, std::vector<ModalAnswerer::Step> steps) {
+            ModalAnswerer answerer;
+            for (auto& step : steps)
+                answerer.Then(step);
+            Press(command);
+            if (!answerer.Problems().isEmpty())
+                qWarning("%s", qPrintable(answerer.Problems()));
+            return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
+        };
+        QCOMPARE(answer("cmdLoad", {ModalAnswerer::Type("_Rock.Junk")}).size(), 1);
+        QCOMPARE(form->Document().PieceCount, 4);
+        const auto before = FolderContent(junk);
+        fs::remove(junk / "Rock_01_01.Junk");
+
+        // The folder window starts on the data folder; No to the question writes nothing.
+        QCOMPARE(answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Click("No")}),
+                 (QStringList{"Select Save Folder", "This Junk already exists, overwrite?"}));
+        QVERIFY(!fs::exists(junk / "Rock_01_01.Junk"));
+        // Cancel in the folder window: no question at all.
+        QCOMPARE(answer("cmdSave", {ModalAnswerer::Click("Cancel")}), QStringList{"Select Save Folder"});
+        QVERIFY(!fs::exists(junk / "Rock_01_01.Junk"));
+        // Yes writes the tree as it was read.
+        QCOMPARE(answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Click("Yes")}).size(), 2);
+        QCOMPARE(FolderContent(junk), before);
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _Rock"));
+
+        // A name a file cannot carry is refused before anything is written.
+        Rename("Rock:2");
+        QStringList seen =
+            answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Key(Qt::Key_Return)});
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen[1].contains("cannot be saved"), qPrintable(seen[1]));
+        QCOMPARE(FolderContent(junk), before);
+    }
+
+    void anEighteenCharacterTreeNameComesBackUnderTheSameFileNames() {
+        // A tree as the editor writes it: a root, two children and a grandchild.
+        JunkDocument tree;
+        tree.AddChunk(1, "SpaceStationDebris");
+        tree.AddChunk(1, "SpaceStationDebris");
+        tree.AddChunk(3, "SpaceStationDebris");
+        for (const PlannedFile& f : PlanTreeSave(tree).files)
+            WriteJunkFile((junk / (f.baseName + ".Junk")).string(), tree.Pieces[f.node], f.children,
+                          f.nextFile);
+        const auto before = FolderContent(junk);
+
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("_SpaceStationDebris.Junk"));
+        Press("cmdLoad");
+        QCOMPARE(form->findChild<QLineEdit*>("Text1")->text(), QString("SpaceStationDebris"));
+        QCOMPARE(form->NodeItem(4)->text(0), QString("SpaceStationDebris_02_01"));
+        QVERIFY(form->NodeItem(3)->isExpanded()); // every node read was made visible
+
+        ModalAnswerer saving;
+        saving.Then(ModalAnswerer::Click("OK")).Then(ModalAnswerer::Click("Yes"));
+        Press("cmdSave");
+        QVERIFY2(saving.Problems().isEmpty(), qPrintable(saving.Problems()));
+        QCOMPARE(saving.seen.last(), QString("This Junk already exists, overwrite?"));
+        QCOMPARE(FolderContent(junk), before); // no chain under a cut name beside it
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _SpaceStationDebris"));
+    }
+};
+
+QTEST_MAIN(RealDesktopTest)
+#include "ui_realdesktop.moc"
