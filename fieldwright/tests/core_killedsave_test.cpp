@@ -29,10 +29,11 @@ TEST(KilledSave, AFullFieldFileIsTheOldOrTheNewOne) {
     auto outcome = wright::testing::KillSavesAtManyMoments(folder, save, versions, 200);
     EXPECT_EQ(outcome.problem, "");
     EXPECT_EQ(outcome.kills, 200);
-    std::printf("200 kills over rounds of %ld us: %d stray files left behind\n", outcome.roundMicroseconds,
-                outcome.leftoverSiblings);
+    std::printf("200 kills over rounds of %ld us: %d files left behind by the kills\n",
+                outcome.roundMicroseconds, outcome.leftoverSiblings);
 
     save(1);
     EXPECT_EQ(wright::testing::FileBytes(path), versions[1].at("Field.grav"));
+    EXPECT_EQ(wright::testing::StrayFiles(folder, versions[1]), 0); // and clears what the kills left
     std::filesystem::remove_all(folder);
 }

@@ -16,6 +16,13 @@ JunkDocument LargestTree(int salt) {
     JunkDocument doc;
     for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
         doc.AddChunk(n / 2, "Big");
+    // One piece more than the editor makes: 301 files are the longest chain a load reads.
+    const int last = JunkDocument::MaxPieces + 1;
+    doc.Nodes.push_back(TreeNode{"", 0, last / 2});
+    doc.Pieces.emplace_back();
+    doc.Pieces.back().Parent = static_cast<int16_t>(last / 2);
+    ++doc.PieceCount;
+    doc.RenameTree("Big");
     for (int n = 1; n <= doc.PieceCount; ++n) {
         JunkPiece& p = doc.Pieces[n];
         p.LastIndex = MaxLastIndex;
@@ -48,13 +55,14 @@ TEST(KilledSave, EveryFileOfALargestTreeIsTheOldOrTheNewOne) {
     auto outcome = wright::testing::KillSavesAtManyMoments(folder, save, versions, 200);
     EXPECT_EQ(outcome.problem, "");
     EXPECT_EQ(outcome.kills, 200);
-    std::printf(
-        "200 kills over rounds of %ld us: %d left the tree part old, part new; %d stray files left behind\n",
-        outcome.roundMicroseconds, outcome.mixedFolders, outcome.leftoverSiblings);
+    std::printf("200 kills over rounds of %ld us: %d left the tree part old, part new; %d files left behind "
+                "by the kills\n",
+                outcome.roundMicroseconds, outcome.mixedFolders, outcome.leftoverSiblings);
 
     // A later save goes through whatever the kills left.
     save(1);
     for (const auto& [name, bytes] : versions[1])
         EXPECT_EQ(wright::testing::FileBytes(folder / name), bytes) << name;
+    EXPECT_EQ(wright::testing::StrayFiles(folder, versions[1]), 0); // and clears what the kills left
     std::filesystem::remove_all(folder);
 }

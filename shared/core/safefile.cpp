@@ -173,12 +173,42 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A save killed midway (a crash, a power cut) leaves its sibling beside the target. Once a save of the
+// same file has gone through, such leftovers are cleared, one look at the folder for all the files put
+// in place, so that they do not gather in the user's folder.
+void ClearLeftSiblings(const std::vector<Staged>& saved) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    for (const Staged& s : saved)
+        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
+            folders.push_back(s.folder);
+    for (const fs::path& folder : folders) {
+        std::vector<std::string> prefixes;
+        for (const Staged& s : saved)
+            if (s.folder == folder)
+                prefixes.push_back("." + s.target.filename().string() + ".saving-");
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            for (const std::string& prefix : prefixes) {
+                // mkstemp's six characters follow the prefix.
+                if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+                    ::unlink(it->path().c_str());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
-    Staged staged = Stage(path, content, true);
-    PutInPlace(staged);
-    FlushFolder(staged.folder);
+    std::vector<Staged> staged;
+    staged.push_back(Stage(path, content, true));
+    PutInPlace(staged.front());
+    FlushFolder(staged.front().folder);
+    ClearLeftSiblings(staged);
 }
 
 void SafeFileBatch::Add(std::string path, std::string content) {
@@ -218,6 +248,7 @@ void SafeFileBatch::Commit() {
             folders.push_back(s.folder);
     for (const auto& folder : folders)
         FlushFolder(folder);
+    ClearLeftSiblings(staged);
     files_.clear();
 }
 

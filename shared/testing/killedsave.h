@@ -2,7 +2,8 @@
 // Saves killed at random moments. A child process saves two versions of a document into one folder,
 // one after the other, over and over; the test kills it with SIGKILL after a spread of delays and looks
 // at the folder after every kill: each file must hold the whole bytes of one version or of the other,
-// never a mix, a truncation or an empty file. Whatever a kill leaves behind must not stop a later save.
+// never a mix, a truncation or an empty file. Whatever a kill leaves behind must not stop a later save,
+// and the later save clears it.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,15 @@ inline std::filesystem::path FastScratchFolder(const std::string& label) {
 inline std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Files in the folder that are none of the documents.
+inline int StrayFiles(const std::filesystem::path& folder, const FolderBytes& documents) {
+    int stray = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (!documents.count(entry.path().filename().string()))
+            ++stray;
+    return stray;
 }
 
 // save(v) writes version v (0 or 1) into folder the way the editor saves; versions[v] is what that
@@ -114,9 +124,7 @@ inline KilledSaveOutcome KillSavesAtManyMoments(const std::filesystem::path& fol
         if (ofVersion[0] > 0 && ofVersion[1] > 0)
             ++outcome.mixedFolders;
     }
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (!versions[0].count(entry.path().filename().string()))
-            ++outcome.leftoverSiblings;
+    outcome.leftoverSiblings = StrayFiles(folder, versions[0]);
     return outcome;
 }
 

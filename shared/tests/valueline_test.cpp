@@ -176,7 +176,7 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     ValueLineWriter w;
     w.Open(path);
     w.PutString("new");
-    EXPECT_THROW(w.PutString("bad \" quote"), FileError);
+    EXPECT_THROW(w.PutString("\"bad\", quote"), FileError);
     EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
 
     if (::geteuid() != 0) { // root writes into read-only folders regardless
