@@ -132,7 +132,7 @@ void FrmEditorMain::Command4_Click() {
 
     // Asked before the file is chosen: a description the file cannot carry is not written at all.
     std::string why;
-    if (!wright::ValueLineWriter::CanCarry(doc_->Description, &why)) {
+    if (!wright::ValueLineWriter::CanCarryLine(doc_->Description, &why)) {
         desktop_.ShowMessage(this,
                              "The description \"" + doc_->Description + "\" cannot be saved, as " + why +
                                  ". Change it in the description box and save again.",
