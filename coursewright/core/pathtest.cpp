@@ -2,6 +2,7 @@
 
 #include "trackcanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace course {
@@ -66,8 +67,10 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
     int near = 0; // a whole-width count: lanes of 32 bits need no packing into bytes
     for (int i = 0; i < n; ++i)
         near |= nearCrossing(i);
-    if (!near)
+    if (!near) {
+        std::fill_n(hits.begin(), n, uint8_t{0});
         return false;
+    }
     for (int i = 0; i < n; ++i)
         hits[i] = static_cast<uint8_t>(nearCrossing(i));
     uint8_t any = 0;

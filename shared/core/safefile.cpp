@@ -185,8 +185,10 @@ void ClearLeftSiblings(const std::vector<Staged>& saved) {
     for (const fs::path& folder : folders) {
         std::vector<std::string> prefixes;
         for (const Staged& s : saved)
-            if (s.folder == folder)
-                prefixes.push_back("." + s.target.filename().string() + ".saving-");
+            if (s.folder == folder) {
+                std::string prefix(1, '.'); // appended: GCC 12 misreads "." + name as overlapping
+                prefixes.push_back(prefix.append(s.target.filename().string()).append(".saving-"));
+            }
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
