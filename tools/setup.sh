@@ -1,7 +1,7 @@
 # Shared by ./run and ./test: installs what is missing and builds one configuration.
 # Sourced, not run.
 
-WRIGHT_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core libgtest-dev libgmock-dev)
+WRIGHT_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core libgtest-dev libgmock-dev desktop-file-utils)
 
 wright_install() {
     local missing=()

@@ -2,6 +2,7 @@
 
 #include "trackcanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace course {
@@ -48,8 +49,9 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
     const float my = prevY - shipY;
     const int n =
         count_; // a local: the byte writes below could otherwise change it, for all the compiler knows
-    uint8_t any = 0;
-    for (int i = 0; i < n; ++i) {
+    // Nearly every step crosses nothing: a first sweep only asks whether any gate is near a crossing,
+    // without writing per gate, and the gates are looked at one by one only when one is.
+    auto nearCrossing = [&](int i) {
         const float den = mx * dy_[i] - my * dx_[i];
         const float ax = x1_[i] - shipX;
         const float ay = y1_[i] - shipY;
@@ -60,12 +62,18 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
         const bool positive = den > 0, negative = den < 0;
         const bool vIn = (((vNum > 0) & positive) | ((vNum < 0) & negative)) & (std::fabs(vNum) < size);
         const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
-        hits[i] = static_cast<uint8_t>(vIn & uIn);
-        any |= hits[i];
-    }
-    if (!any)
+        return static_cast<int>(vIn & uIn);
+    };
+    int near = 0; // a whole-width count: lanes of 32 bits need no packing into bytes
+    for (int i = 0; i < n; ++i)
+        near |= nearCrossing(i);
+    if (!near) {
+        std::fill_n(hits.begin(), n, uint8_t{0});
         return false;
-    any = 0;
+    }
+    for (int i = 0; i < n; ++i)
+        hits[i] = static_cast<uint8_t>(nearCrossing(i));
+    uint8_t any = 0;
     for (int i = 0; i < n; ++i) {
         if (!hits[i])
             continue;

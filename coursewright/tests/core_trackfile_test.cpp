@@ -98,8 +98,9 @@ TEST(TrackFile, ScreenWrappingIsTheWordTrueInAnyCase) {
 }
 
 TEST(TrackFile, TextsComeBackWhole) {
-    const char* descriptions[] = {"Fast, tight, mean", "   ", " leading blank",
-                                  "a much longer description than 16"};
+    const char* descriptions[] = {"Fast, tight, mean", "   ",
+                                  " leading blank",    "a much longer description than 16",
+                                  "The \"S\", fast",   "\"Oval\""};
     for (const char* d : descriptions) {
         TrackDocument doc;
         doc.Description = d;
@@ -109,13 +110,37 @@ TEST(TrackFile, TextsComeBackWhole) {
         EXPECT_EQ(back.Laps, " 3");
         EXPECT_EQ(back.PathCount, 0);
     }
-    // A comma a hand-edited line holds without quotes stays in its text instead of shifting the file.
+    // A comma a hand-edited line holds without quotes stays in its text, blanks and all, instead of
+    // shifting the file.
     std::string edited = " 0 \r\n---End,Of,Checkpoints---\r\n-1 \r\n---EndOfFences---\r\n"
-                         "3\r\n1\r\nLoop, the long way\r\nTrue\r\n---AI Path Points---\r\n 0 \r\n"
+                         "3\r\n1\r\nLoop, \"the\" long way\r\nTrue\r\n---AI Path Points---\r\n 0 \r\n"
                          " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
     TrackDocument back = Read(edited);
-    EXPECT_EQ(back.Description, "Loop,the long way"); // the reader drops the blank after a comma
+    EXPECT_EQ(back.Description, "Loop, \"the\" long way");
     EXPECT_TRUE(back.ScreenWrapping);
+    EXPECT_EQ(Read(Content(back)).Description, back.Description); // and it is saved as it was read
+}
+
+// Saving a track, reading it and saving it again gives the same file: a position stored as a fraction
+// of the canvas must not move by a last digit with every save.
+TEST(TrackFile, SavingWhatWasReadGivesTheSameBytes) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    TrackDocument doc;
+    doc.CheckpointCount = MaxCheckpoints;
+    // 0.95312567 of the width is the fraction a fuzzer found drifting; the rest are spread on and off
+    // the canvas.
+    doc.Checkpoints[0] = {0.95312567f * CanvasWidth, 1, 2, 3};
+    for (int round = 0; round < 50; ++round) {
+        for (int i = round == 0 ? 1 : 0; i < MaxCheckpoints; ++i)
+            doc.Checkpoints[i] = {(next() * 3 - 1) * CanvasWidth, (next() * 3 - 1) * CanvasHeight,
+                                  next() * CanvasWidth * 20, next() * CanvasHeight * 20};
+        const std::string first = Content(doc);
+        ASSERT_EQ(Content(Read(first)), first) << "round " << round;
+    }
 }
 
 TEST(TrackFile, SlotsTheFileDoesNotFillKeepWhatTheyHeld) {
@@ -140,6 +165,7 @@ TEST(TrackFile, BadFilesAreRefusedNamingTheLine) {
         {"-1 \r\n", 1},                                    // a negative count
         {" 1 \r\n 0.5 \r\n abc \r\n", 3},                  // text where a number belongs
         {" 1 \r\n 0.5 \r\n 0.5 \r\n", 4},                  // ends early
+        {" 1 \r\n 0.5 \r\n 1E+37 \r\n", 3},                // a fraction whose pixel no Single holds
         {" 0 \r\n---EndOfCheckpoints---\r\n 100 \r\n", 3}, // a 101st fence
         {fence + " 101 \r\n", 4},                          // a 102nd fence point
         {EmptyHead + "3\r\n1\r\nx\r\nTrue\r\n---AI Path Points---\r\n 100 \r\n", 10}, // a 100th path point

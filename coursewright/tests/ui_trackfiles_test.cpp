@@ -207,13 +207,13 @@ private slots:
         QCOMPARE(box->text(), QString("abcdefghijklmnop"));
     }
 
-    void aDescriptionTheFileCannotCarryIsRefusedBeforeTheDialog() {
+    // The description line is taken whole, double quotes and commas included.
+    void aDescriptionWithQuotesAndCommasIsSavedWhole() {
         Start();
-        Find<QLineEdit>("Text3")->setText("the \"best\" one");
-        desktop->QueueMessage();
-        Press("Command4");
-        QCOMPARE(desktop->shown.size(), size_t(1));
-        QVERIFY(QString::fromStdString(desktop->Messages()[0]).contains("double quote"));
+        Find<QLineEdit>("Text3")->setText("the \"best\", one");
+        SaveAs("quoted");
+        QCOMPARE(course::ReadTrackFile(dir->File("quoted.Track"), {}).Description,
+                 std::string("the \"best\", one"));
     }
 
     void commandLine() {

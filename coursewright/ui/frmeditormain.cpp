@@ -1,6 +1,7 @@
 #include "frmeditormain.h"
 
 #include "canvas.h"
+#include "controls.h"
 #include "desktop.h"
 #include "paths.h"
 #include "style.h"
@@ -24,44 +25,12 @@ namespace course {
 
 using wright::Place;
 
+using namespace wright::controls;
+
 namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    Place(widget, x, y, w, h);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
-    auto* b = Make<QPushButton>(parent, name, x, y, w, h);
-    b->setText(caption);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
-    auto* f = Make<QGroupBox>(parent, name, x, y, w, h);
-    f->setTitle(caption);
-    return f;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
-                 bool ticked) {
-    auto* c = Make<QCheckBox>(parent, name, x, y, w, h);
-    c->setText(caption);
-    c->setChecked(ticked);
-    return c;
-}
-
-QLineEdit* Box(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* e = Make<QLineEdit>(parent, name, x, y, w, h);
-    e->setText(text);
-    return e;
 }
 
 // Replaces a list's entries and selects the last, without the selection handler seeing the steps.
@@ -128,18 +97,18 @@ void FrmEditorMain::BuildControls() {
 
     auto* frameOptions = Frame(this, "FrameOptions", "Track Options", 644, 360, 125, 81);
     auto* frameLaps = Frame(frameOptions, "FrameLaps", "Laps", 8, 12, 41, 41);
-    text1_ = Box(frameLaps, "Text1", "3", 4, 16, 33, 19);
+    text1_ = TextBox(frameLaps, "Text1", "3", 4, 16, 33, 19);
     auto* frameRescale = Frame(frameOptions, "FrameRescale", "Rescale", 56, 12, 61, 41);
-    text2_ = Box(frameRescale, "Text2", "1", 4, 16, 53, 19);
-    check1_ = Check(frameOptions, "Check1", "Screen Wrapping", 8, 60, 109, 13, false);
+    text2_ = TextBox(frameRescale, "Text2", "1", 4, 16, 53, 19);
+    check1_ = CheckBox(frameOptions, "Check1", "Screen Wrapping", 8, 60, 109, 13, false);
     check1_->setStyleSheet("QCheckBox { spacing: 2px; }");
 
     auto* frameDrawing = Frame(this, "FrameDrawing", "Drawing Options", 644, 444, 125, 69);
-    chkGrid_ = Check(frameDrawing, "chkGrid", "Draw Grid", 4, 12, 117, 17, true);
-    chkSnap_ = Check(frameDrawing, "chkSnap", "Snap to Grid", 4, 28, 117, 17, true);
+    chkGrid_ = CheckBox(frameDrawing, "chkGrid", "Draw Grid", 4, 12, 117, 17, true);
+    chkSnap_ = CheckBox(frameDrawing, "chkSnap", "Snap to Grid", 4, 28, 117, 17, true);
     command6_ = Button(frameDrawing, "Command6", "Refresh", 4, 48, 117, 17);
 
-    text3_ = Box(this, "Text3", "Untitled", 0, 480, 117, 21);
+    text3_ = TextBox(this, "Text3", "Untitled", 0, 480, 117, 21);
     wright::LimitTyping(text3_, 16);
     command3_ = Button(this, "Command3", "Load", 120, 480, 69, 21);
     command4_ = Button(this, "Command4", "Save", 196, 480, 69, 21);

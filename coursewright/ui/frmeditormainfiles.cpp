@@ -156,7 +156,7 @@ bool FrmEditorMain::SaveTrack() {
 
             // Asked before the file is chosen: a description the file cannot carry is not written at all.
             std::string why;
-            if (!wright::ValueLineWriter::CanCarry(doc_->Description, &why)) {
+            if (!wright::ValueLineWriter::CanCarryLine(doc_->Description, &why)) {
                 desktop_.ShowMessage(this,
                                      "The description \"" + doc_->Description + "\" cannot be saved, as " +
                                          why + ". Change it in the description box and save again.",

@@ -67,9 +67,15 @@ GravDocument ReadGravFile(const std::string& path) {
     return doc;
 }
 
-void WriteGravFile(const std::string& path, const GravDocument& doc) {
-    wright::ValueLineWriter writer;
-    writer.Open(path);
+GravDocument ReadGravText(const std::string& name, std::string content) {
+    wright::ValueLineReader reader;
+    reader.OpenText(name, std::move(content));
+    return ReadGravFile(reader);
+}
+
+namespace {
+
+void WritePoints(wright::ValueLineWriter& writer, const GravDocument& doc) {
     writer.PutInteger(doc.LastPoint);
     for (const GravPoint& p : doc.InUse()) {
         writer.PutSingle(p.X);
@@ -78,6 +84,21 @@ void WriteGravFile(const std::string& path, const GravDocument& doc) {
         writer.PutInteger(p.Kind);
         writer.PutString("-----");
     }
+}
+
+} // namespace
+
+std::string GravFileContent(const GravDocument& doc) {
+    wright::ValueLineWriter writer;
+    writer.Open("");
+    WritePoints(writer, doc);
+    return writer.Content();
+}
+
+void WriteGravFile(const std::string& path, const GravDocument& doc) {
+    wright::ValueLineWriter writer;
+    writer.Open(path);
+    WritePoints(writer, doc);
     writer.Close();
 }
 

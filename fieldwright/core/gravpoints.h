@@ -48,6 +48,12 @@ struct GravDocument {
 // when the file is missing, short, holds text where a number belongs, or counts more than 256 points.
 GravDocument ReadGravFile(const std::string& path);
 GravDocument ReadGravFile(wright::ValueLineReader& reader);
+// The same from text held in memory; name stands for the file in messages.
+GravDocument ReadGravText(const std::string& name, std::string content);
+
+// The bytes of a .grav file for the points in use; throws wright::FileError for a value the format
+// cannot carry.
+std::string GravFileContent(const GravDocument& doc);
 
 // Writes the points in use; the former file stays whole until the new one is complete.
 // Throws wright::FileError.

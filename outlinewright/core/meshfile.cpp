@@ -33,13 +33,28 @@ MeshRecord ReadMeshFile(const std::string& path, bool ignoreFirstLine) {
     return mesh;
 }
 
-void WriteMeshFile(const std::string& path, const MeshRecord& mesh) {
-    wright::ValueLineWriter writer;
-    writer.Open(path);
+namespace {
+
+void WriteMesh(wright::ValueLineWriter& writer, const MeshRecord& mesh) {
     writer.PutSingle(mesh.LastIndex);
     for (int i = 0; i < mesh.VertexCount(); ++i)
         writer.PutNumberPair(mesh.X[static_cast<size_t>(i)], mesh.Y[static_cast<size_t>(i)], ",");
+}
+
+} // namespace
+
+void WriteMeshFile(const std::string& path, const MeshRecord& mesh) {
+    wright::ValueLineWriter writer;
+    writer.Open(path);
+    WriteMesh(writer, mesh);
     writer.Close();
+}
+
+std::string MeshFileContent(const MeshRecord& mesh) {
+    wright::ValueLineWriter writer;
+    writer.Open("");
+    WriteMesh(writer, mesh);
+    return writer.Content();
 }
 
 std::string MeshNameFromPath(const std::string& path) {

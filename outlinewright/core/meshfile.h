@@ -21,6 +21,8 @@ MeshRecord ReadMeshFile(wright::ValueLineReader& reader, bool ignoreFirstLine);
 // Writes the mesh's vertices; the former file stays whole until the new one is complete.
 // Throws wright::FileError.
 void WriteMeshFile(const std::string& path, const MeshRecord& mesh);
+// The bytes of that file; throws wright::FileError for a value the format cannot carry.
+std::string MeshFileContent(const MeshRecord& mesh);
 
 // A loaded mesh is named after its path: everything before the last ".", folders included; the whole
 // path when there is no "." after its first character.

@@ -1,6 +1,7 @@
 #include "frm2do.h"
 
 #include "canvas.h"
+#include "controls.h"
 #include "desktop.h"
 #include "filedialog.h"
 #include "fileerror.h"
@@ -30,6 +31,8 @@ namespace outline {
 
 using wright::Place;
 
+using namespace wright::controls;
+
 namespace {
 
 const char* StartCaption = "2do Editor - Untitled";
@@ -44,13 +47,6 @@ const char* FullListMessage = "The list already holds 32768 meshes, the most it 
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    Place(widget, x, y, w, h);
-    return widget;
 }
 
 // A button whose caption wraps onto a second line when it does not fit on one, as "Place Center"
@@ -70,25 +66,6 @@ protected:
         p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
     }
 };
-
-template <typename B = QPushButton>
-B* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
-          const char* tip = nullptr) {
-    auto* b = Make<B>(parent, name, x, y, w, h);
-    b->setText(caption);
-    b->setFocusPolicy(Qt::TabFocus);
-    if (tip)
-        b->setToolTip(tip);
-    return b;
-}
-
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
-                    bool checked) {
-    auto* c = Make<QCheckBox>(parent, name, x, y, w, h);
-    c->setText(caption);
-    c->setChecked(checked);
-    return c;
-}
 
 // The mesh list's mouse: the right button opens the menu where it was pressed and leaves the selection
 // alone; a left press tells which entry was selected before the list moves its selection.

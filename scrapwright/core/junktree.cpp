@@ -57,7 +57,7 @@ bool IsUsableNodeText(const std::string& text, std::string* why) {
 
 ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
                           const std::string& rootName, JunkDocument& doc,
-                          const std::function<void(int)>& afterEachFile) {
+                          const std::function<void(int)>& afterEachFile, const ChainFileSource& readFile) {
     doc.StartEmptyTree();
     ChainResult result;
     std::string name = firstName;
@@ -78,7 +78,8 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
             int n = doc.PieceCount;
             JunkPiece piece;
             int nextLine = 0;
-            std::string next = ReadJunkFile(path, piece, &nextLine);
+            std::string next = readFile ? ReadJunkText(path, readFile(path), piece, &nextLine)
+                                        : ReadJunkFile(path, piece, &nextLine);
             if (n == 1) {
                 doc.Nodes[1].Text = rootName;
             } else {

@@ -13,6 +13,10 @@ namespace scrap {
 // the last five (".Junk").
 std::string RootNameFromOpened(const std::string& openedName);
 
+// Gives the whole content of the file at a path, or throws wright::FileError; the chain walk reads
+// through it, so a folder held in memory can stand in for the data folder.
+using ChainFileSource = std::function<std::string(const std::string& path)>;
+
 // How a chain walk ended.
 struct ChainResult {
     bool taken = false;  // false: a file failed and the tree in hand must stay as it was
@@ -23,10 +27,12 @@ struct ChainResult {
 // and one node per file, each node hung under the node of its piece's parent. afterEachFile runs after
 // every file (the tree view grows and pending events run). Stops at "-none-", at a file that names
 // itself, or after the 301st file, each time keeping what was read. Refuses a next-file line that is
-// not a plain file name, and a parent that was not read yet.
+// not a plain file name, and a parent that was not read yet. Files are read from disk unless a source
+// is given.
 ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
                           const std::string& rootName, JunkDocument& doc,
-                          const std::function<void(int piece)>& afterEachFile = {});
+                          const std::function<void(int piece)>& afterEachFile = {},
+                          const ChainFileSource& readFile = {});
 
 // Why a text cannot be a file name in the tree's folder (a separator, a control character, a character
 // file names cannot hold, or the name "." or ".."), said as a clause; nothing when it can.

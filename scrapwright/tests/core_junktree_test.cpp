@@ -172,6 +172,7 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         {"_Empty.Junk", "line 7"},                        // empty next-file line
         {"_Dot.Junk", "line 7"},                          // a next file that is a folder
         {"_Loop.Junk", "itself as its parent on line 8"}, // a piece hung below itself
+        {"_Nul.Junk", "line 7"}, // a NUL byte, where the system would cut the name short
     };
     f.Write("_Dot.Junk", PieceText("..", 0));
     f.Write("_Loop.Junk", PieceText("Loop2.Junk", 0));
@@ -182,6 +183,8 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
     f.Write("Rest.Junk", PieceText("-none-", 3));
     f.Write("_Escape.Junk", PieceText("../secret.Junk", 0));
     f.Write("_Empty.Junk", PieceText("", 0));
+    f.Write("_Nul.Junk", PieceText(std::string("Cut\0.Junk", 10), 0));
+    f.Write("Cut", PieceText("-none-", 0));
     for (auto c : cases) {
         JunkDocument d;
         ChainResult r = ReadJunkChain(f.str(), c.first, "X", d);

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "canvas.h"
+#include "controls.h"
 #include "desktop.h"
 #include "form2.h"
 #include "junkcanvas.h"
@@ -24,6 +25,8 @@ namespace scrap {
 
 using wright::Place;
 
+using namespace wright::controls;
+
 namespace {
 
 const char* SnapTip =
@@ -32,43 +35,6 @@ const char* SnapTip =
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    Place(widget, x, y, w, h);
-    return widget;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
-                    const char* tip = nullptr) {
-    auto* b = Make<QPushButton>(parent, name, x, y, w, h);
-    b->setText(caption);
-    b->setFocusPolicy(Qt::TabFocus);
-    if (tip)
-        b->setToolTip(tip);
-    return b;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
-    auto* f = Make<QGroupBox>(parent, name, x, y, w, h);
-    f->setTitle(caption);
-    return f;
-}
-
-QLineEdit* Box(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* e = Make<QLineEdit>(parent, name, x, y, w, h);
-    e->setText(text);
-    return e;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* l = Make<QLabel>(parent, name, x, y, w, h);
-    l->setText(text);
-    l->setAlignment(align);
-    return l;
 }
 
 // Mouse presses on the tree view, seen before the view acts on them: right clicks open the chunk menu
@@ -120,7 +86,7 @@ Form1::~Form1() = default;
 
 void Form1::BuildControls() {
     frameName_ = Frame(this, "Frame1", "Item Name", 0, 0, 157, 37);
-    text1_ = Box(frameName_, "Text1", "My Junk", 4, 12, 89, 19);
+    text1_ = TextBox(frameName_, "Text1", "My Junk", 4, 12, 89, 19);
     // Sixteen characters are a limit on typing: a longer name loaded from a file stands whole.
     wright::LimitTyping(text1_, 16);
     cmdRename_ = Button(frameName_, "cmdRename", "Apply", 96, 12, 57, 21);
@@ -148,7 +114,7 @@ void Form1::BuildControls() {
     check1_->setText("Snap");
     check1_->setChecked(true);
     check1_->setToolTip(SnapTip);
-    text6_ = Box(frameSnap_, "Text6", "5", 4, 36, 25, 19);
+    text6_ = TextBox(frameSnap_, "Text6", "5", 4, 36, 25, 19);
     text6_->setToolTip(SnapTip);
     label1_ = Label(frameSnap_, "Label1", "Pixels", 32, 40, 29, 13);
     label1_->setToolTip(SnapTip);
@@ -168,7 +134,7 @@ void Form1::BuildControls() {
                                  "Max deviation that any vertex can be from above specified radius"};
     const char* randomNames[3] = {"Text7_0", "Text7_1", "Text7_2"};
     for (int i = 0; i < 3; ++i) {
-        text7_[i] = Box(frameRandom_, randomNames[i], randomDefaults[i], 4, 16 + 28 * i, 69, 19);
+        text7_[i] = TextBox(frameRandom_, randomNames[i], randomDefaults[i], 4, 16 + 28 * i, 69, 19);
         text7_[i]->setToolTip(randomTips[i]);
     }
     command9_ = Button(frameRandom_, "Command9", "Generate", 4, 100, 69, 21, "Randomly generates shapes");
@@ -185,13 +151,13 @@ void Form1::BuildControls() {
     label3_ = Label(frameOffset_, "Label3", "0,0", 4, 52, 69, 13, Qt::AlignCenter);
 
     auto* frameScale = Frame(this, "Frame5", "Scale", 248, 396, 49, 41);
-    text2_ = Box(frameScale, "Text2", "1.0", 4, 16, 41, 19);
+    text2_ = TextBox(frameScale, "Text2", "1.0", 4, 16, 41, 19);
     auto* frameOdds = Frame(this, "Frame6", "Odds Of Appearing", 308, 396, 109, 41);
-    text3_ = Box(frameOdds, "Text3", "1.0", 4, 16, 101, 19);
+    text3_ = TextBox(frameOdds, "Text3", "1.0", 4, 16, 101, 19);
     auto* frameHits = Frame(this, "Frame7", "Hit Points", 428, 396, 65, 41);
-    text4_ = Box(frameHits, "Text4", "1.0", 4, 16, 57, 19);
+    text4_ = TextBox(frameHits, "Text4", "1.0", 4, 16, 57, 19);
     auto* frameScore = Frame(this, "Frame8", "Score", 504, 396, 45, 41);
-    text5_ = Box(frameScore, "Text5", "1.0", 4, 16, 37, 19);
+    text5_ = TextBox(frameScore, "Text5", "1.0", 4, 16, 37, 19);
 
     cmdLoad_ = Button(this, "cmdLoad", "Load", 248, 444, 49, 17);
     cmdSave_ = Button(this, "cmdSave", "Save", 308, 444, 57, 17);

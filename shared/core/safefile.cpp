@@ -17,6 +17,7 @@ namespace wright {
 namespace {
 
 int (*g_fsync)(int) = ::fsync;
+ssize_t (*g_write)(int, const void*, size_t) = ::write;
 int (*g_syncfs)(int) = ::syncfs;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
@@ -91,6 +92,9 @@ void SetFsyncForTests(int (*fsyncFunction)(int)) {
     g_fsync = fsyncFunction ? fsyncFunction : ::fsync;
     g_syncfs = fsyncFunction ? fsyncFunction : ::syncfs;
 }
+void SetWriteForTests(ssize_t (*writeFunction)(int, const void*, size_t)) {
+    g_write = writeFunction ? writeFunction : ::write;
+}
 } // namespace testing
 
 namespace {
@@ -135,7 +139,7 @@ Staged Stage(const std::string& path, const std::string& content, bool flush) {
     const char* data = content.data();
     size_t left = content.size();
     while (left > 0) {
-        ssize_t n = ::write(file.Get(), data, left);
+        ssize_t n = g_write(file.Get(), data, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -169,12 +173,44 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A save killed midway (a crash, a power cut) leaves its sibling beside the target. Once a save of the
+// same file has gone through, such leftovers are cleared, one look at the folder for all the files put
+// in place, so that they do not gather in the user's folder.
+void ClearLeftSiblings(const std::vector<Staged>& saved) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    for (const Staged& s : saved)
+        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
+            folders.push_back(s.folder);
+    for (const fs::path& folder : folders) {
+        std::vector<std::string> prefixes;
+        for (const Staged& s : saved)
+            if (s.folder == folder) {
+                std::string prefix(1, '.'); // appended: GCC 12 misreads "." + name as overlapping
+                prefixes.push_back(prefix.append(s.target.filename().string()).append(".saving-"));
+            }
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            for (const std::string& prefix : prefixes) {
+                // mkstemp's six characters follow the prefix.
+                if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+                    ::unlink(it->path().c_str());
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
-    Staged staged = Stage(path, content, true);
-    PutInPlace(staged);
-    FlushFolder(staged.folder);
+    std::vector<Staged> staged;
+    staged.push_back(Stage(path, content, true));
+    PutInPlace(staged.front());
+    FlushFolder(staged.front().folder);
+    ClearLeftSiblings(staged);
 }
 
 void SafeFileBatch::Add(std::string path, std::string content) {
@@ -214,6 +250,7 @@ void SafeFileBatch::Commit() {
             folders.push_back(s.folder);
     for (const auto& folder : folders)
         FlushFolder(folder);
+    ClearLeftSiblings(staged);
     files_.clear();
 }
 

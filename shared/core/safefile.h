@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ namespace testing {
 // Replaces every flush the safe writer makes (fsync, syncfs), so a test can make flushing fail;
 // nullptr restores them.
 void SetFsyncForTests(int (*fsyncFunction)(int));
+// Replaces write for the safe writer, so a test can make the disk run full; nullptr restores it.
+void SetWriteForTests(ssize_t (*writeFunction)(int, const void*, size_t));
 } // namespace testing
 
 } // namespace wright

@@ -34,13 +34,29 @@ void ValueLineWriter::PutSingle(float value) {
     PutLine(PrintedNumber(value));
 }
 
+namespace {
+
+// A text the reader would cut at a comma or strip of its leading blanks goes between double quotes.
+bool NeedsQuotes(std::string_view text) {
+    return text.find(',') != std::string_view::npos ||
+           (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
+}
+
+} // namespace
+
 bool ValueLineWriter::CanCarry(std::string_view text, std::string* why) {
-    for (char c : text) {
-        if (c == '"' || c == '\r' || c == '\n') {
-            if (why)
-                *why = c == '"' ? "it holds a double quote (\")" : "it holds a line break";
-            return false;
-        }
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        if (why)
+            *why = "it holds a line break";
+        return false;
+    }
+    // A double quote inside an unquoted text reads back as it stands; at the start it would open a
+    // quoted text, and inside a quoted one it would close it early.
+    if (text.find('"') != std::string_view::npos && (text.front() == '"' || NeedsQuotes(text))) {
+        if (why)
+            *why = text.front() == '"' ? "it begins with a double quote (\")"
+                                       : "it holds a double quote (\") besides a comma or leading blanks";
+        return false;
     }
     return true;
 }
@@ -50,9 +66,29 @@ void ValueLineWriter::PutString(std::string_view text) {
     if (!CanCarry(text, &why))
         throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
                         "\" cannot be stored in this file, as " + why + ".");
-    bool needsQuotes = text.find(',') != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
-    if (needsQuotes) {
+    if (NeedsQuotes(text)) {
+        std::string quoted(1, '"');
+        quoted.append(text).append(1, '"');
+        PutLine(quoted);
+    } else {
+        PutLine(text);
+    }
+}
+
+bool ValueLineWriter::CanCarryLine(std::string_view text, std::string* why) {
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        return true;
+    if (why)
+        *why = "it holds a line break";
+    return false;
+}
+
+void ValueLineWriter::PutLineText(std::string_view text) {
+    std::string why;
+    if (!CanCarryLine(text, &why))
+        throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
+                        "\" cannot be stored in this file, as " + why + ".");
+    if (NeedsQuotes(text) || (!text.empty() && text.front() == '"')) {
         std::string quoted(1, '"');
         quoted.append(text).append(1, '"');
         PutLine(quoted);
@@ -220,6 +256,22 @@ std::string ValueLineReader::GetString() {
         else
             ConsumeLineEnd();
     }
+    return text;
+}
+
+std::string ValueLineReader::GetLine() {
+    SkipBlanks();
+    lastFieldLine_ = line_;
+    if (pos_ >= data_.size())
+        Fail("a text", "the file ends before it", line_);
+    size_t start = pos_;
+    while (pos_ < data_.size() && !AtLineEnd())
+        ++pos_;
+    std::string text = data_.substr(start, pos_ - start);
+    if (pos_ < data_.size())
+        ConsumeLineEnd();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
     return text;
 }
 

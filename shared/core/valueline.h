@@ -15,9 +15,14 @@ public:
     void PutLong(int32_t value);
     void PutSingle(float value);
     // A text with a comma or leading blanks is written in double quotes, which the reader takes back
-    // whole; a text holding a double quote cannot be carried and is refused.
+    // whole. A double quote inside a text is kept; one at its start, or one in a text that needs the
+    // quotes, cannot be carried, and such a text is refused, as is a line break.
     void PutString(std::string_view text);
     void PutBoolean(bool value);
+    // A text that takes a line of its own, read back with GetLine: in double quotes when it holds a
+    // comma or begins with a blank or a double quote (so a reader that stops at commas still takes it
+    // whole), else as it stands. Only a line break cannot be carried.
+    void PutLineText(std::string_view text);
     // Two numbers on one line, each as NumberText, joined by the separator ("x, y" unless a format
     // wants another); read back with two number reads.
     void PutNumberPair(int32_t x, int32_t y, std::string_view separator = ", ");
@@ -30,6 +35,8 @@ public:
 
     // Whether PutString can carry the text; when not, the reason.
     static bool CanCarry(std::string_view text, std::string* why = nullptr);
+    // Whether PutLineText can carry the text (all but a line break); when not, the reason.
+    static bool CanCarryLine(std::string_view text, std::string* why = nullptr);
 
 private:
     void PutLine(std::string_view line);
@@ -51,6 +58,9 @@ public:
     float GetSingle();
     std::string GetString();
     std::string GetItem();
+    // The rest of the line as one text, commas and all, the blanks before it skipped: when it begins
+    // and ends with a double quote, what stands between the first and the last; else all of it.
+    std::string GetLine();
     void Close();
 
     // Line number (from 1) of the next field.

@@ -78,13 +78,15 @@ TEST(ValueLineReader, FieldsSplitAtCommasAndBothDecimalFormsRead) {
 
 TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
     TempFolder dir;
-    const std::string texts[] = {"Rock, big", "  indented", "plain text ", "", "-none-"};
+    // A quote inside a text that needs no quotes is carried as it stands (a file may hold one: 12" pipe).
+    const std::string texts[] = {"Rock, big", "  indented", "plain text ", "", "-none-", "12\" pipe"};
     ValueLineWriter w;
     w.Open(dir.File("s.dat"));
     for (const auto& t : texts)
         w.PutString(t);
     w.Close();
-    EXPECT_EQ(Slurp(dir.File("s.dat")), "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n");
+    EXPECT_EQ(Slurp(dir.File("s.dat")),
+              "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n12\" pipe\r\n");
     ValueLineReader r;
     r.Open(dir.File("s.dat"));
     for (const auto& t : texts)
@@ -92,8 +94,38 @@ TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
 
     ValueLineWriter refused;
     refused.Open(dir.File("q.dat"));
-    EXPECT_THROW(refused.PutString("say \"hi\""), FileError);
+    for (const char* text : {"\"hi\" he said", "say, \"hi\"", " \"hi\"", "two\r\nlines"})
+        EXPECT_THROW(refused.PutString(text), FileError) << text;
     EXPECT_FALSE(fs::exists(dir.File("q.dat"))); // nothing written
+}
+
+TEST(ValueLineStrings, WholeLineTextsKeepCommasBlanksAndQuotes) {
+    struct Case {
+        const char* text;
+        const char* line; // as written
+    } cases[] = {
+        {"Loop, the long way", "\"Loop, the long way\""},
+        {"say \"hi\", then go", "\"say \"hi\", then go\""},
+        {"\"Oval\"", "\"\"Oval\"\""},
+        {"  ", "\"  \""},
+        {"12\" pipe", "12\" pipe"},
+        {"", ""},
+    };
+    ValueLineWriter w;
+    w.Open("");
+    std::string expected;
+    for (const auto& c : cases) {
+        w.PutLineText(c.text);
+        expected += std::string(c.line) + "\r\n";
+    }
+    EXPECT_EQ(w.Content(), expected);
+    auto r = ReaderOf(w.Content());
+    for (const auto& c : cases)
+        EXPECT_EQ(r.GetLine(), c.text);
+    // A line from elsewhere, unquoted, is taken whole; blanks before it are skipped.
+    auto edited = ReaderOf("  a, b \"c\"  \r\n");
+    EXPECT_EQ(edited.GetLine(), "a, b \"c\"  ");
+    EXPECT_THROW(w.PutLineText("two\nlines"), FileError);
 }
 
 TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
@@ -122,6 +154,14 @@ TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {
             EXPECT_NE(m.find(c.mustSay), std::string::npos) << m;
         }
     }
+    // A NUL byte is shown, and the message goes on after it.
+    auto nul = ReaderOf(std::string("1\0x\r\n", 5));
+    try {
+        nul.GetInteger();
+        ADD_FAILURE() << "no error for a NUL byte";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("holds \"1<NUL>x\"."), std::string::npos) << e.what();
+    }
     auto r = ReaderOf("text");
     r.GetString();
     EXPECT_THROW(r.GetString(), FileError);
@@ -136,7 +176,7 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     ValueLineWriter w;
     w.Open(path);
     w.PutString("new");
-    EXPECT_THROW(w.PutString("bad \" quote"), FileError);
+    EXPECT_THROW(w.PutString("\"bad\", quote"), FileError);
     EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
 
     if (::geteuid() != 0) { // root writes into read-only folders regardless

@@ -1,0 +1,70 @@
+// `wright lap`: steps of the AI path test a second, without a window.
+#include "lap.h"
+#include "pathtest.h"
+#include "track.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A track as designers make them: a checkpoint and 20 AI path points around an oval, each gate across
+// the course with its centre at the origin, so the ship steers for the gates' middles.
+std::unique_ptr<course::TrackDocument> OvalTrack(int gates) {
+    auto doc = std::make_unique<course::TrackDocument>();
+    auto at = [](double angle, double r) {
+        return std::pair<float, float>{static_cast<float>(320 + std::cos(angle) * r * 1.3),
+                                       static_cast<float>(240 + std::sin(angle) * r)};
+    };
+    auto [x1, y1] = at(0, 120);
+    auto [x2, y2] = at(0, 200);
+    doc->Checkpoints[0] = {x1, y1, x2, y2};
+    doc->CheckpointCount = 1;
+    for (int i = 0; i < gates; ++i) {
+        const double angle = 2 * M_PI * (i + 1) / (gates + 1);
+        auto [ix, iy] = at(angle, 120);
+        auto [ox, oy] = at(angle, 200);
+        doc->Paths[static_cast<size_t>(i)] = {ix, iy, ox, oy, 0, 0, 0, 0};
+    }
+    doc->PathCount = static_cast<int16_t>(gates);
+    return doc;
+}
+
+// Steps a second over whole laps of the oval (the run ends at the last gate and starts again).
+void BM_LapSteps(benchmark::State& state) {
+    auto doc = OvalTrack(static_cast<int>(state.range(0)));
+    long long steps = 0;
+    bool finished = true;
+    for (auto _ : state) {
+        wright::cli::LapResult lap = wright::cli::RunLap(*doc, 1'000'000, nullptr);
+        steps += lap.steps;
+        finished = finished && lap.finished;
+        benchmark::DoNotOptimize(lap.topSpeed);
+    }
+    if (!finished)
+        state.SkipWithError("the oval lap did not finish");
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_LapSteps)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
+
+// The editor's step alone, without what `wright lap` records: the baseline of the figure above.
+void BM_PathTestStepsAlone(benchmark::State& state) {
+    auto doc = OvalTrack(static_cast<int>(state.range(0)));
+    long long steps = 0;
+    for (auto _ : state) {
+        course::PathTest test;
+        test.Start(*doc);
+        while (!test.Step(*doc, false, nullptr) && steps < 1'000'000'000)
+            ++steps;
+        ++steps;
+        benchmark::DoNotOptimize(test.ShipX);
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_PathTestStepsAlone)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

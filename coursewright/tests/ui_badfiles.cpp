@@ -1,0 +1,250 @@
+// Bad .Track files and saves that cannot be written, through the real window on the real desktop: the
+// file dialog is answered with the file's path and every box with a real key. A file that reads (other
+// line ends) reads as its CR LF twin; every other one gives one message naming the file and the line,
+// or why where no line applies, and leaves the track, its boxes, the drawing and the captions as they
+// were.
+#include "badfiles.h"
+#include "canvas.h"
+#include "frmeditormain.h"
+#include "modalanswerer.h"
+#include "paths.h"
+#include "permissionbits.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "style.h"
+#include "tempfolder.h"
+#include "trackfile.h"
+#include "valueline.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cerrno>
+#include <filesystem>
+
+using course::FrmEditorMain;
+using course::TrackDocument;
+using wright::testing::BadFile;
+using wright::testing::Holding;
+using wright::testing::Joined;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+using wright::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One checkpoint, one fence of two points, one path slot; the lines are numbered as the messages
+// number them.
+const std::vector<std::string> GoodLines = {" 1 ",
+                                            " 0.5 ",
+                                            " 0.25 ",
+                                            " 0.75 ",
+                                            " 0.5 ",
+                                            "---EndOfCheckpoints---",
+                                            " 0 ",
+                                            " 1 ",
+                                            " 0.1 ",
+                                            " 0.2 ",
+                                            " 0.3 ",
+                                            " 0.4 ",
+                                            "---EndOfFences---",
+                                            "3",
+                                            "1",
+                                            "Hill",
+                                            "True",
+                                            "---AI Path Points---",
+                                            " 0 ",
+                                            " 0.1 ",
+                                            " 0.2 ",
+                                            " 0.3 ",
+                                            " 0.4 ",
+                                            " 0.5 ",
+                                            " 0.6 "};
+
+std::string WithLine(int line, const std::string& text) {
+    return wright::testing::WithLine(GoodLines, line, text);
+}
+
+std::vector<BadFile> BadFiles() {
+    std::vector<BadFile> rows = wright::testing::CommonBadFiles(GoodLines);
+    std::vector<BadFile> own = {
+        Holding("text where a number belongs", WithLine(3, "quarter"), 3, "\"quarter\""),
+        Holding("count beyond Integer", WithLine(1, " 40000 "), 1, "-32768 to 32767"),
+        Holding("NaN", WithLine(2, " NaN "), 2, "\"NaN\""),
+        Holding("infinity", WithLine(9, " inf "), 9, "\"inf\""),
+        Holding("beyond a Single", WithLine(10, " 1E+39 "), 10, "\"1E+39\""),
+        Holding("position beyond a Single", WithLine(4, " 1E+37 "), 4, "beyond any position"),
+        Holding("checkpoints beyond the table", WithLine(1, " 101 "), 1, "0 to 100"),
+        Holding("fences beyond the table", WithLine(7, " 100 "), 7, "-1 to 99"),
+        Holding("fence points beyond the table", WithLine(8, " 101 "), 8, "-1 to 100"),
+        Holding("path count beyond the table", WithLine(19, " 100 "), 19, "0 to 99"),
+        Holding("negative checkpoint count", WithLine(1, "-1 "), 1, "0 to 100"),
+        Holding("negative fence index", WithLine(7, "-2 "), 7, "-1 to 99"),
+        Holding("NUL byte", WithLine(11, std::string(" 0.3\0 ", 6)), 11, "<NUL>"),
+    };
+    rows.insert(rows.end(), own.begin(), own.end());
+    return rows;
+}
+
+std::string FileName(const std::string& row) {
+    return wright::testing::RowFileName(row, "", ".Track");
+}
+
+// The whole track as its file holds it, with the texts of its boxes.
+std::string TrackState(FrmEditorMain& form) {
+    wright::ValueLineWriter writer;
+    writer.Open("");
+    course::WriteTrackFile(writer, form.Document());
+    std::string state = writer.Content();
+    for (const char* box : {"Text1", "Text2", "Text3"})
+        state += form.findChild<QLineEdit*>(box)->text().toStdString() + "\n";
+    state += form.findChild<QCheckBox*>("Check1")->isChecked() ? "wrapping\n" : "\n";
+    state += form.findChild<QLabel*>("Label1")->text().toStdString() + "\n" + form.FilePath();
+    return state;
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+class TrackBadFilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> dir;
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<FrmEditorMain> form;
+
+    void Press(const char* button) {
+        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+
+    // Loads path through the real dialog; gives what the boxes showed after it.
+    QStringList Load(const std::string& path, int boxesAfter) {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        for (int i = 0; i < boxesAfter; ++i)
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command3");
+        QTest::qWait(20); // a box that came up late would be seen
+        // A box that had to be closed by force fails the row as a box of its own.
+        QStringList seen = answerer.seen.mid(1);
+        if (!answerer.Problems().isEmpty())
+            seen << "problem: " + answerer.Problems();
+        return seen;
+    }
+
+private slots:
+    void initTestCase() { wright::ApplyEditorStyle(*qApp); }
+
+    void init() {
+        dir = std::make_unique<TempFolder>("course-bad");
+        fs::create_directory(dir->File("Rally"));
+        wright::SetProgramFolder(dir->str());
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<FrmEditorMain>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const std::string good = dir->File("Rally/good.Track");
+        WriteBytes(good, Joined(GoodLines));
+        QCOMPARE(Load(good, 0), QStringList());
+        QCOMPARE(form->Document().LastFence, int16_t(0));
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        dir.reset();
+    }
+
+    void badFilesGiveOneMessageAndChangeNothing() {
+        wright::testing::PermissionBitsBind bind;
+        QVERIFY(bind.Binding());
+        const std::string stateBefore = TrackState(*form);
+        const QString captionBefore = form->windowTitle();
+        const QImage imageBefore = form->Pic1()->Image();
+        for (const BadFile& row : BadFiles()) {
+            const std::string path = dir->File(FileName(row.row));
+            row.make(path);
+            const QStringList seen = Load(path, 1);
+            const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
+            QVERIFY2(seen.size() == 1, qPrintable(why));
+            const std::string message = seen[0].toStdString();
+            QVERIFY2(message.find(FileName(row.row)) != std::string::npos, qPrintable(why));
+            if (row.line > 0)
+                QVERIFY2(message.find("line " + std::to_string(row.line) + " ") != std::string::npos,
+                         qPrintable(why));
+            QVERIFY2(message.find(row.because) != std::string::npos, qPrintable(why));
+            QVERIFY2(TrackState(*form) == stateBefore, qPrintable(why));
+            QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
+            QVERIFY2(form->Pic1()->Image() == imageBefore, qPrintable(why));
+            QVERIFY2(form->isEnabled(), qPrintable(why));
+        }
+        // The window goes on as before: a good file loads.
+        const std::string other = dir->File("Rally/other.Track");
+        WriteBytes(other, WithLine(16, "Valley"));
+        QCOMPARE(Load(other, 0), QStringList());
+        QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Valley"));
+    }
+
+    // CR alone and LF alone end lines as CR LF does.
+    void otherLineEndsReadAsCrLf() {
+        const std::string expected = TrackState(*form);
+        for (const char* end : {"\r", "\n"}) {
+            const std::string path =
+                dir->File("Rally/good.Track"); // the same name: Label1 and the path agree
+            WriteBytes(path, Joined(GoodLines, end));
+            form->Document() = TrackDocument{};
+            QCOMPARE(Load(path, 0), QStringList());
+            QCOMPARE(TrackState(*form), expected);
+        }
+    }
+
+    // A full disk or a read-only folder: one message naming the file and why, the former file whole,
+    // and no caption, label or path that would read as saved.
+    void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
+        struct Case {
+            const char* row;
+            const char* because;
+        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
+        const std::string folder = dir->File("saved");
+        fs::create_directory(folder);
+        const std::string path = folder + "/lap.Track";
+        WriteBytes(path, Joined(GoodLines));
+        for (const Case& c : cases) {
+            const std::string stateBefore = TrackState(*form);
+            const QString captionBefore = form->windowTitle();
+            wright::testing::PermissionBitsBind bind;
+            const bool full = std::string(c.row) == "full disk";
+            if (full)
+                wright::testing::SetWriteForTests(DiskFull);
+            else
+                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+            Press("Command4");
+            wright::testing::SetWriteForTests(nullptr);
+            fs::permissions(folder, fs::perms::owner_all);
+            QCOMPARE(answerer.Problems(), QString());
+            QCOMPARE(answerer.seen.size(), 2);
+            QVERIFY2(answerer.seen[1].contains("lap.Track") && answerer.seen[1].contains(c.because),
+                     qPrintable(answerer.seen[1]));
+            QCOMPARE(wright::ReadWholeFile(path), Joined(GoodLines));
+            QCOMPARE(form->windowTitle(), captionBefore);
+            QCOMPARE(TrackState(*form), stateBefore);
+            int files = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+                ++files;
+            QCOMPARE(files, 1);
+        }
+    }
+};
+
+QTEST_MAIN(TrackBadFilesTest)
+#include "ui_badfiles.moc"

@@ -1,0 +1,200 @@
+// Bad .grav files and saves that cannot be written, through the real window on the real desktop: the
+// file dialog is answered with the file's path and every box with a real key. A file that reads (other
+// line ends) reads as its CR LF twin; every other one gives one message naming the file, and the line
+// where there is one, and leaves the points, the drawing and the caption as they were.
+#include "badfiles.h"
+#include "canvas.h"
+#include "form1.h"
+#include "gravpoints.h"
+#include "modalanswerer.h"
+#include "permissionbits.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "tempfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QtTest>
+
+#include <cerrno>
+#include <filesystem>
+
+using field::Form1;
+using wright::testing::BadFile;
+using wright::testing::Holding;
+using wright::testing::Joined;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+using wright::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two points; the lines are numbered as the messages number them.
+const std::vector<std::string> GoodLines = {" 1 ",   " 0.5 ", " 0.25 ", " 1 ", " 2 ",  "-----",
+                                            " 0.1 ", " 0.9 ", "-3 ",    " 0 ", "-----"};
+
+std::string WithLine(int line, const std::string& text) {
+    return wright::testing::WithLine(GoodLines, line, text);
+}
+
+std::vector<BadFile> BadFiles() {
+    std::vector<BadFile> rows = wright::testing::CommonBadFiles(GoodLines);
+    std::vector<BadFile> own = {
+        Holding("text where a number belongs", WithLine(3, "strong"), 3, "\"strong\""),
+        Holding("count beyond Integer", WithLine(1, " 40000 "), 1, "-32768 to 32767"),
+        Holding("kind beyond Integer", WithLine(5, "-40000 "), 5, "-32768 to 32767"),
+        Holding("NaN", WithLine(2, " NaN "), 2, "\"NaN\""),
+        Holding("infinity", WithLine(7, "-inf "), 7, "\"-inf\""),
+        Holding("beyond a Single", WithLine(9, " 1E+39 "), 9, "\"1E+39\""),
+        Holding("count beyond the table", WithLine(1, " 256 "), 1, "-1 to 255"),
+        Holding("negative count", WithLine(1, "-2 "), 1, "-1 to 255"),
+        Holding("NUL byte", WithLine(4, std::string(" 1\0 ", 4)), 4, "<NUL>"),
+    };
+    rows.insert(rows.end(), own.begin(), own.end());
+    return rows;
+}
+
+std::string FileName(const std::string& row) {
+    return wright::testing::RowFileName(row, "", ".grav");
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+class FieldBadFilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<TempFolder> folder;
+
+    QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
+
+    // Opens path through the real dialog; gives what the boxes showed after it.
+    QStringList Open(const std::string& path, int boxesAfter) {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        for (int i = 0; i < boxesAfter; ++i)
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Action("mnuFileOpen")->trigger();
+        QTest::qWait(20); // a box that came up late would be seen
+        // A box that had to be closed by force fails the row as a box of its own.
+        QStringList seen = answerer.seen.mid(1);
+        if (!answerer.Problems().isEmpty())
+            seen << "problem: " + answerer.Problems();
+        return seen;
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName("fieldwright"); }
+
+    void init() {
+        folder = std::make_unique<TempFolder>("fieldwright-bad");
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->Document().Append({0.25f, 0.75f, 1, field::KindFlat});
+        form->Document().Append({0.5f, 0.5f, -2, field::KindDist2});
+        Action("mnuGravRender")->trigger();
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        folder.reset();
+    }
+
+    void badFilesGiveOneMessageAndChangeNothing() {
+        wright::testing::PermissionBitsBind bind;
+        QVERIFY(bind.Binding());
+        const auto before = form->Document().GravPoints;
+        const int countBefore = form->Document().Count();
+        const QString captionBefore = form->windowTitle();
+        const QImage imageBefore = form->DrawingArea()->Image();
+        for (const BadFile& row : BadFiles()) {
+            const std::string path = folder->File(FileName(row.row));
+            row.make(path);
+            const QStringList seen = Open(path, 1);
+            const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
+            QVERIFY2(seen.size() == 1, qPrintable(why));
+            const std::string message = seen[0].toStdString();
+            QVERIFY2(message.find(FileName(row.row)) != std::string::npos, qPrintable(why));
+            if (row.line > 0)
+                QVERIFY2(message.find("line " + std::to_string(row.line) + " ") != std::string::npos,
+                         qPrintable(why));
+            QVERIFY2(message.find(row.because) != std::string::npos, qPrintable(why));
+            QVERIFY2(form->Document().Count() == countBefore && form->Document().GravPoints == before,
+                     qPrintable(why));
+            QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
+            QVERIFY2(form->DrawingArea()->Image() == imageBefore, qPrintable(why));
+            QVERIFY2(form->isEnabled(), qPrintable(why));
+        }
+        // The window goes on as before: a good file opens.
+        const std::string good = folder->File("good.grav");
+        WriteBytes(good, Joined(GoodLines));
+        QCOMPARE(Open(good, 0), QStringList());
+        QCOMPARE(form->Document().Count(), 2);
+        QCOMPARE(form->Document().GravPoints[1].Strength, -3.0f);
+    }
+
+    // CR alone and LF alone end lines as CR LF does.
+    void otherLineEndsReadAsCrLf() {
+        const std::string crlf = folder->File("crlf.grav");
+        WriteBytes(crlf, Joined(GoodLines));
+        QCOMPARE(Open(crlf, 0), QStringList());
+        const auto expected = form->Document().GravPoints;
+        for (const char* end : {"\r", "\n"}) {
+            form->Document() = {};
+            const std::string path = folder->File(end[0] == '\r' ? "cr.grav" : "lf.grav");
+            WriteBytes(path, Joined(GoodLines, end));
+            QCOMPARE(Open(path, 0), QStringList());
+            QCOMPARE(form->Document().Count(), 2);
+            QVERIFY(form->Document().GravPoints == expected);
+        }
+    }
+
+    // A full disk or a read-only folder: one message naming the file and why, the former file whole,
+    // and no caption or path that would read as saved.
+    void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
+        struct Case {
+            const char* row;
+            const char* because;
+        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
+        for (const Case& c : cases) {
+            const std::string path = folder->File("field.grav");
+            WriteBytes(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+            const std::string former = wright::ReadWholeFile(path);
+            const QString captionBefore = form->windowTitle();
+            const std::string pathBefore = form->GravPath();
+            wright::testing::PermissionBitsBind bind;
+            const bool full = std::string(c.row) == "full disk";
+            if (full)
+                wright::testing::SetWriteForTests(DiskFull);
+            else
+                fs::permissions(folder->Path(), fs::perms::owner_read | fs::perms::owner_exec);
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+            Action("mnuFileSave")->trigger();
+            wright::testing::SetWriteForTests(nullptr);
+            fs::permissions(folder->Path(), fs::perms::owner_all);
+            QCOMPARE(answerer.Problems(), QString());
+            QCOMPARE(answerer.seen.size(), 2);
+            QVERIFY2(answerer.seen[1].contains("field.grav") && answerer.seen[1].contains(c.because),
+                     qPrintable(answerer.seen[1]));
+            QCOMPARE(wright::ReadWholeFile(path), former);
+            QCOMPARE(form->windowTitle(), captionBefore);
+            QCOMPARE(form->GravPath(), pathBefore);
+            for (const auto& entry : fs::directory_iterator(folder->Path()))
+                QCOMPARE(QString::fromStdString(entry.path().filename().string()), QString("field.grav"));
+        }
+    }
+};
+
+QTEST_MAIN(FieldBadFilesTest)
+#include "ui_badfiles.moc"

@@ -1,0 +1,225 @@
+// Bad .2do files and saves that cannot be written, through the real window on the real desktop: the
+// file dialog is answered with the file's path and every box with a real key. A file that reads (other
+// line ends) reads as its CR LF twin; every other one gives one message naming the file and the line,
+// or why where no line applies, and adds no mesh, changes none and leaves the drawing and caption be.
+#include "badfiles.h"
+#include "canvas.h"
+#include "frm2do.h"
+#include "meshfile.h"
+#include "modalanswerer.h"
+#include "paths.h"
+#include "permissionbits.h"
+#include "qtdesktop.h"
+#include "safefile.h"
+#include "tempfolder.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cerrno>
+#include <filesystem>
+
+using namespace outline;
+using wright::testing::BadFile;
+using wright::testing::Holding;
+using wright::testing::Joined;
+using wright::testing::ModalAnswerer;
+using wright::testing::TempFolder;
+using wright::testing::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A closed triangle; the lines are numbered as the messages number them.
+const std::vector<std::string> GoodLines = {" 2 ", "0,-10", "8,6", "-8,6"};
+
+std::string WithLine(int line, const std::string& text) {
+    return wright::testing::WithLine(GoodLines, line, text);
+}
+
+struct MeshBadFile {
+    BadFile file;
+    bool ignoreFirstLine = false;
+};
+
+std::vector<MeshBadFile> BadFiles() {
+    std::vector<MeshBadFile> rows;
+    for (BadFile& f : wright::testing::CommonBadFiles(GoodLines))
+        rows.push_back({std::move(f)});
+    const std::vector<BadFile> own = {
+        Holding("text where a number belongs", WithLine(3, "8,six"), 3, "\"six\""),
+        Holding("NaN", WithLine(2, "NaN,-10"), 2, "\"NaN\""),
+        Holding("infinity", WithLine(4, "-8,inf"), 4, "\"inf\""),
+        Holding("beyond a Single", WithLine(3, "1E+39,6"), 3, "\"1E+39\""),
+        Holding("vertices beyond the table", WithLine(1, " 101 "), 1, "-1 to 100"),
+        Holding("negative vertex index", WithLine(1, "-2 "), 1, "-1 to 100"),
+        Holding("NUL byte", WithLine(2, std::string("0\0,-10", 6)), 2, "<NUL>"),
+    };
+    for (const BadFile& f : own)
+        rows.push_back({f});
+    // With "Ignore First Line" ticked the line numbers count the skipped line too.
+    rows.push_back(
+        {Holding("skipped line then text", "made elsewhere\r\n" + WithLine(4, "-8,x"), 5, "\"x\""), true});
+    rows.push_back({Holding("only the line to skip", "made elsewhere\r\n", 2, "ends"), true});
+    return rows;
+}
+
+std::string FileName(const std::string& row) {
+    return wright::testing::RowFileName(row, "", ".2do");
+}
+
+// Every mesh of the window as its file would hold it, with its name.
+std::string AllMeshes(Frm2do& form) {
+    std::string all;
+    for (size_t i = 0; i < form.Meshes().size(); ++i)
+        all += form.List1()->item(static_cast<int>(i))->text().toStdString() + "\n" +
+               VertexDataText(form.Meshes()[i]) + (form.Meshes()[i].Closed ? "\nclosed\n" : "\nopen\n");
+    return all;
+}
+
+ssize_t DiskFull(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+class MeshBadFilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempFolder> tmp;
+    std::unique_ptr<wright::QtDesktop> desktop;
+    std::unique_ptr<Frm2do> form;
+
+    void Click(const char* name) { QTest::mouseClick(form->findChild<QPushButton*>(name), Qt::LeftButton); }
+
+    // Loads path through the real dialog; gives what the boxes showed after it.
+    QStringList Load(const std::string& path, int boxesAfter) {
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        for (int i = 0; i < boxesAfter; ++i)
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Click("Command1");
+        QTest::qWait(20); // a box that came up late would be seen
+        // A box that had to be closed by force fails the row as a box of its own.
+        QStringList seen = answerer.seen.mid(1);
+        if (!answerer.Problems().isEmpty())
+            seen << "problem: " + answerer.Problems();
+        return seen;
+    }
+
+private slots:
+    void init() {
+        tmp = std::make_unique<TempFolder>("outline-bad");
+        wright::SetProgramFolder(tmp->str());
+        desktop = std::make_unique<wright::QtDesktop>();
+        form = std::make_unique<Frm2do>(*desktop);
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return)); // the first mesh's name, as offered
+        form->Start();
+        QVERIFY(answerer.Problems().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // A second mesh, loaded as a user would, so that there is something to keep.
+        const std::string ship = tmp->File("ship.2do");
+        WriteBytes(ship, Joined(GoodLines));
+        QCOMPARE(Load(ship, 0), QStringList());
+        QCOMPARE(form->Meshes().size(), size_t(2));
+    }
+    void cleanup() {
+        form.reset();
+        desktop.reset();
+        tmp.reset();
+    }
+
+    void badFilesGiveOneMessageAndChangeNothing() {
+        wright::testing::PermissionBitsBind bind;
+        QVERIFY(bind.Binding());
+        const std::string meshesBefore = AllMeshes(*form);
+        const QString captionBefore = form->windowTitle();
+        const std::string fileBefore = form->FileName();
+        const QImage imageBefore = form->BigPic()->Image();
+        QCheckBox* ignoreFirstLine = form->findChild<QCheckBox*>("Check2");
+        QVERIFY(ignoreFirstLine);
+        for (const MeshBadFile& row : BadFiles()) {
+            ignoreFirstLine->setChecked(row.ignoreFirstLine);
+            const std::string path = tmp->File(FileName(row.file.row));
+            row.file.make(path);
+            const QStringList seen = Load(path, 1);
+            const QString why = QString::fromStdString(row.file.row) + ": " + seen.join(" | ");
+            QVERIFY2(seen.size() == 1, qPrintable(why));
+            const std::string message = seen[0].toStdString();
+            QVERIFY2(message.find(FileName(row.file.row)) != std::string::npos, qPrintable(why));
+            if (row.file.line > 0)
+                QVERIFY2(message.find("line " + std::to_string(row.file.line) + " ") != std::string::npos,
+                         qPrintable(why));
+            QVERIFY2(message.find(row.file.because) != std::string::npos, qPrintable(why));
+            QVERIFY2(AllMeshes(*form) == meshesBefore, qPrintable(why));
+            QVERIFY2(form->List1()->count() == 2, qPrintable(why));
+            QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
+            QVERIFY2(form->FileName() == fileBefore, qPrintable(why));
+            QVERIFY2(form->BigPic()->Image() == imageBefore, qPrintable(why));
+            QVERIFY2(form->isEnabled(), qPrintable(why));
+        }
+        // The window goes on as before: a good file loads.
+        ignoreFirstLine->setChecked(false);
+        const std::string good = tmp->File("good.2do");
+        WriteBytes(good, Joined(GoodLines));
+        QCOMPARE(Load(good, 0), QStringList());
+        QCOMPARE(form->Meshes().size(), size_t(3));
+    }
+
+    // CR alone and LF alone end lines as CR LF does.
+    void otherLineEndsReadAsCrLf() {
+        for (const char* end : {"\r", "\n"}) {
+            const std::string path = tmp->File(end[0] == '\r' ? "cr.2do" : "lf.2do");
+            WriteBytes(path, Joined(GoodLines, end));
+            QCOMPARE(Load(path, 0), QStringList());
+            QCOMPARE(VertexDataText(form->Meshes().back()), VertexDataText(form->Meshes()[1]));
+        }
+    }
+
+    // A full disk or a read-only folder: one message naming the file and why, the former file whole,
+    // and no caption that would read as saved.
+    void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
+        struct Case {
+            const char* row;
+            const char* because;
+        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
+        const std::string dir = tmp->File("saved");
+        fs::create_directory(dir);
+        const std::string path = dir + "/mesh.2do";
+        WriteBytes(path, " 0 \r\n1,1\r\n");
+        for (const Case& c : cases) {
+            const QString captionBefore = form->windowTitle();
+            const std::string fileBefore = form->FileName();
+            wright::testing::PermissionBitsBind bind;
+            const bool full = std::string(c.row) == "full disk";
+            if (full)
+                wright::testing::SetWriteForTests(DiskFull);
+            else
+                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
+                .Then(ModalAnswerer::Key(Qt::Key_Return));
+            Click("Command2");
+            wright::testing::SetWriteForTests(nullptr);
+            fs::permissions(dir, fs::perms::owner_all);
+            QCOMPARE(answerer.Problems(), QString());
+            QCOMPARE(answerer.seen.size(), 2);
+            QVERIFY2(answerer.seen[1].contains("mesh.2do") && answerer.seen[1].contains(c.because),
+                     qPrintable(answerer.seen[1]));
+            QCOMPARE(wright::ReadWholeFile(path), std::string(" 0 \r\n1,1\r\n"));
+            QCOMPARE(form->windowTitle(), captionBefore);
+            QCOMPARE(form->FileName(), fileBefore);
+            int files = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+                ++files;
+            QCOMPARE(files, 1);
+        }
+    }
+};
+
+QTEST_MAIN(MeshBadFilesTest)
+#include "ui_badfiles.moc"

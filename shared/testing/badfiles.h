@@ -1,0 +1,86 @@
+#pragma once
+// The table of bad files each editor's reader is checked with through its real window: one row per
+// fault class. Each editor builds its rows from a good file of its format, adds the rows only its
+// format has (a count beyond its table, a Long out of range), and checks that each row gives one
+// message naming the file, and the line where one applies, and changes nothing.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace wright::testing {
+
+struct BadFile {
+    std::string row;
+    std::function<void(const std::string& path)> make; // lays the bad file at path
+    int line;                                          // the line the message must name; 0 where none applies
+    std::string because;                               // what else the message must say
+    std::string names;                                 // the file the message names, when not the one opened
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string s;
+    for (const auto& l : lines)
+        s += l + end;
+    return s;
+}
+
+// The good file with line (from 1) replaced.
+inline std::string WithLine(std::vector<std::string> lines, int line, const std::string& text) {
+    lines[static_cast<size_t>(line - 1)] = text;
+    return Joined(lines);
+}
+
+inline BadFile Holding(std::string row, std::string bytes, int line, std::string because = "") {
+    return {std::move(row), [bytes](const std::string& p) { WriteBytes(p, bytes); }, line, std::move(because),
+            ""};
+}
+
+// A file name for a row: its words joined by "_", with the format's extension.
+inline std::string RowFileName(const std::string& row, const std::string& prefix,
+                               const std::string& extension) {
+    std::string name = prefix;
+    for (char c : row)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name + extension;
+}
+
+// The rows that every format shares, built from one good file: empty, a byte-order mark, a 2 GB sparse
+// file, a FIFO, a file without read permission, and the file truncated after each of its lines.
+// Unreadable files need the permission bits to bind (PermissionBitsBind) while the table runs.
+inline std::vector<BadFile> CommonBadFiles(const std::vector<std::string>& goodLines) {
+    namespace fs = std::filesystem;
+    const std::string good = Joined(goodLines);
+    std::vector<BadFile> rows = {
+        Holding("empty", "", 1, "ends"),
+        Holding("UTF-8 byte-order mark", "\xEF\xBB\xBF" + good, 1),
+        {"2 GB sparse file",
+         [good](const std::string& p) {
+             WriteBytes(p, good);
+             fs::resize_file(p, 2ull << 30);
+         },
+         0, "too large", ""},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, 0, "not an ordinary file", ""},
+        {"no read permission",
+         [good](const std::string& p) {
+             WriteBytes(p, good);
+             fs::permissions(p, fs::perms::none);
+         },
+         0, "Permission denied", ""},
+    };
+    // Truncated at every line: the file ends where the next line should begin.
+    for (size_t kept = 1; kept < goodLines.size(); ++kept)
+        rows.push_back(Holding("truncated after line " + std::to_string(kept),
+                               Joined({goodLines.begin(), goodLines.begin() + static_cast<long>(kept)}),
+                               static_cast<int>(kept) + 1, "ends"));
+    return rows;
+}
+
+} // namespace wright::testing
