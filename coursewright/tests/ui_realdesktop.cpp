@@ -1,6 +1,7 @@
 // The track window on the real desktop: real file dialogs, message and input boxes, closed by real
 // key and mouse events as a user would close them.
 #include "canvas.h"
+#include "closequestion.h"
 #include "frmeditormain.h"
 #include "modalanswerer.h"
 #include "paths.h"
@@ -158,14 +159,7 @@ private slots:
     }
     // Closing over an unsaved checkpoint: the question in a real box, each answer with a real key or
     // click, and Save through the real save dialog.
-    void closeAsksBeforeAnUnsavedTrackIsLost_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << "save" << true;
-        QTest::newRow("save refused") << "save refused" << false;
-        QTest::newRow("discard") << "discard" << true;
-        QTest::newRow("cancel") << "cancel" << false;
-    }
+    void closeAsksBeforeAnUnsavedTrackIsLost_data() { wright::testing::AddCloseQuestionRows(); }
     void closeAsksBeforeAnUnsavedTrackIsLost() {
         QFETCH(QString, answer);
         QFETCH(bool, closes);
@@ -174,17 +168,7 @@ private slots:
         std::filesystem::create_directory(dir->File("taken.Track")); // no file can take its place
         QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(100, 100));
         ModalAnswerer answerer;
-        if (answer == "save")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("kept"))));
-        else if (answer == "save refused")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(dir->File("taken"))))
-                .Then(ModalAnswerer::Key(Qt::Key_Return));
-        else if (answer == "discard")
-            answerer.Then(ModalAnswerer::Click("Discard"));
-        else
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        wright::testing::AnswerCloseQuestion(answerer, answer, dir->File("kept"), dir->File("taken"));
         form->close();
         Check(answerer);
         QCOMPARE(answerer.seen.at(0), QString("Save changes before closing?"));

@@ -3,6 +3,7 @@
 // wrong window, fails here. Every failure path a user can reach, and the Escapes that close a box or a
 // menu while a render runs.
 #include "canvas.h"
+#include "closequestion.h"
 #include "fieldpicture.h"
 #include "form1.h"
 #include "modalanswerer.h"
@@ -233,14 +234,7 @@ private slots:
         QCOMPARE(Area()->Image(), Expected());
     }
     // Exit with an unsaved point: the question in a real box, each answer with a real key or click.
-    void exitAsksBeforeUnsavedPointsAreLost_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << "save" << true;
-        QTest::newRow("save refused") << "save refused" << false;
-        QTest::newRow("discard") << "discard" << true;
-        QTest::newRow("cancel") << "cancel" << false;
-    }
+    void exitAsksBeforeUnsavedPointsAreLost_data() { wright::testing::AddCloseQuestionRows(); }
     void exitAsksBeforeUnsavedPointsAreLost() {
         QFETCH(QString, answer);
         QFETCH(bool, closes);
@@ -249,17 +243,7 @@ private slots:
         answerer.Then(ModalAnswerer::Key(Qt::Key_Return)); // the strength box
         ClickArea(320, 240);
         QCOMPARE(form->Document().Count(), 3);
-        if (answer == "save")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(folder->File("kept"))));
-        else if (answer == "save refused")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(folder->File("taken"))))
-                .Then(ModalAnswerer::Key(Qt::Key_Return));
-        else if (answer == "discard")
-            answerer.Then(ModalAnswerer::Click("Discard"));
-        else
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        wright::testing::AnswerCloseQuestion(answerer, answer, folder->File("kept"), folder->File("taken"));
         Action("mnuFileExit")->trigger();
         QCOMPARE(answerer.Problems(), QString());
         QCOMPARE(answerer.seen.at(1), QString("Save changes before closing?"));

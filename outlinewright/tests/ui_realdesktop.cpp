@@ -1,6 +1,7 @@
 // The 2do editor on the real desktop: real file dialogs, message boxes and input boxes, answered with
 // real key and mouse events. Every box a user can meet on a failure path must close as a user closes it.
 #include "canvas.h"
+#include "closequestion.h"
 #include "frm2do.h"
 #include "modalanswerer.h"
 #include "paths.h"
@@ -166,31 +167,14 @@ private slots:
         QCOMPARE(form->Meshes()[0].LastIndex, 100.0f);
     }
     // Closing with an unsaved mesh: the question in a real box, each answer with a real key or click.
-    void closeAsksBeforeAnUnsavedMeshIsLost_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << "save" << true;
-        QTest::newRow("save refused") << "save refused" << false;
-        QTest::newRow("discard") << "discard" << true;
-        QTest::newRow("cancel") << "cancel" << false;
-    }
+    void closeAsksBeforeAnUnsavedMeshIsLost_data() { wright::testing::AddCloseQuestionRows(); }
     void closeAsksBeforeAnUnsavedMeshIsLost() {
         QFETCH(QString, answer);
         QFETCH(bool, closes);
         std::filesystem::create_directory(tmp->File("taken.2do")); // no file can take its place
         ClickUnit(1, 1);
         ModalAnswerer answerer;
-        if (answer == "save")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(tmp->File("kept"))));
-        else if (answer == "save refused")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Type(QString::fromStdString(tmp->File("taken"))))
-                .Then(ModalAnswerer::Key(Qt::Key_Return));
-        else if (answer == "discard")
-            answerer.Then(ModalAnswerer::Click("Discard"));
-        else
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        wright::testing::AnswerCloseQuestion(answerer, answer, tmp->File("kept"), tmp->File("taken"));
         form->close();
         Done(answerer);
         QCOMPARE(answerer.seen.at(0), QString("Save changes before closing?"));

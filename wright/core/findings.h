@@ -9,7 +9,7 @@
 namespace wright::cli {
 
 // A read fault as a finding: the file and line the reader's message names (or fallbackFile as a
-// whole), and the message without the part that repeats them.
+// whole), and the message without the words that repeat them.
 Finding FaultFrom(const std::exception& error, const std::string& fallbackFile);
 
 // Whether the value-line writer must put the text in double quotes (a comma, a leading blank): it

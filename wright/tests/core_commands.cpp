@@ -1,4 +1,4 @@
-// The parts of the command logic that a process test cannot reach as directly.
+// The command logic that a process test cannot reach as directly.
 #include "findings.h"
 #include "json.h"
 
