@@ -29,9 +29,10 @@ struct FileChoice {
 };
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
-// SaveDiscardCancel is the question before unsaved work is closed away.
-enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
-enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
+// SaveDiscardCancel is the question before unsaved work is closed away; RecoverDiscard the one about
+// work an editor left unsaved when it ended without closing (Escape answers Cancel: nothing decided).
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel, RecoverDiscard };
+enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel, Recover };
 
 class Desktop {
 public:

@@ -130,6 +130,20 @@ MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, Me
             return MessageAnswer::Discard;
         return MessageAnswer::Cancel;
     }
+    if (buttons == MessageButtons::RecoverDiscard) {
+        QPushButton* recover = box.addButton("Recover", QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
+        // Escape or the box's close button decides nothing: the work stays where it is. The box has no
+        // third button to show for that, so the one Escape presses is hidden.
+        QPushButton* later = box.addButton("Cancel", QMessageBox::RejectRole);
+        later->hide();
+        box.setEscapeButton(later);
+        box.setDefaultButton(recover);
+        box.exec();
+        if (box.clickedButton() == recover)
+            return MessageAnswer::Recover;
+        return box.clickedButton() == discard ? MessageAnswer::Discard : MessageAnswer::Cancel;
+    }
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

@@ -69,7 +69,7 @@ MessageAnswer ScriptedDesktop::ShowMessage(QWidget*, const std::string& text, Me
     Answer a;
     if (!Take(Kind::Message, text, a)) {
         // An unexpected question gets the answer that changes least.
-        if (buttons == MessageButtons::SaveDiscardCancel)
+        if (buttons == MessageButtons::SaveDiscardCancel || buttons == MessageButtons::RecoverDiscard)
             return MessageAnswer::Cancel;
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
