@@ -2,7 +2,9 @@
 // real key and mouse events. Every box a user can meet on a failure path must close as a user closes it.
 #include "canvas.h"
 #include "closequestion.h"
+#include "crashrecovery.h"
 #include "frm2do.h"
+#include "meshrecovery.h"
 #include "modalanswerer.h"
 #include "paths.h"
 #include "qtdesktop.h"
@@ -63,6 +65,8 @@ private slots:
     void init() {
         tmp = std::make_unique<TempFolder>("outline-real");
         wright::SetProgramFolder(tmp->str());
+        // Work kept against a crash goes to this test's folder, and only its own is offered.
+        qputenv("XDG_DATA_HOME", tmp->File("data").c_str());
         desktop = std::make_unique<wright::QtDesktop>();
         form = std::make_unique<Frm2do>(*desktop);
         ModalAnswerer answerer;
@@ -188,6 +192,35 @@ private slots:
         QCOMPARE(form->Meshes()[0].VertexCount(), 0);
         form->close(); // nothing unsaved now: no question
         QVERIFY(!form->isVisible());
+    }
+
+    // Work left by a killed editor: the question in a real box, Recover clicked or Escape pressed.
+    void recoveryIsOfferedOnce_data() {
+        QTest::addColumn<bool>("recover");
+        QTest::newRow("Recover") << true;
+        QTest::newRow("Escape decides nothing") << false;
+    }
+    void recoveryIsOfferedOnce() {
+        QFETCH(bool, recover);
+        auto mesh = std::make_shared<MeshRecord>();
+        mesh->AddVertex(2, 3);
+        KeptMeshes kept;
+        kept.Meshes.push_back({mesh, "Kept", true, {}, nullptr});
+        const std::string entry = (wright::CrashRecovery::Folder() + "/1-1").toStdString();
+        wright::WriteRecoveryEntry(entry, MeshesToRecovery(kept));
+        ModalAnswerer answerer;
+        answerer.Then(recover ? ModalAnswerer::Click("Recover") : ModalAnswerer::Key(Qt::Key_Escape));
+        QCOMPARE(form->OfferRecovery(), recover);
+        Done(answerer);
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen[0].startsWith("Recover unsaved work from "), qPrintable(answerer.seen[0]));
+        QCOMPARE(form->List1()->count(), 1);
+        QCOMPARE(form->List1()->item(0)->text(), QString(recover ? "Kept" : "Untitled"));
+        QCOMPARE(form->Meshes()[0].VertexCount(), recover ? 1 : 0);
+        QCOMPARE(form->IsModified(), recover);
+        // Recovered, it is the window's own work until saved; left alone, it waits for the next start.
+        QVERIFY(wright::HasRecoveryEntry(entry));
+        QCOMPARE(form->Recovery().EntryFolder().toStdString() == entry, recover);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "filedialog.h"
 #include "fileerror.h"
 #include "meshfile.h"
+#include "meshrecovery.h"
 #include "numbers.h"
 #include "style.h"
 
@@ -112,25 +113,11 @@ bool MeshesSnapshot::operator==(const MeshesSnapshot& other) const {
                       });
 }
 
-namespace {
-
-// Whether two meshes would write the same file: the vertices in use, not the drawing type or stale slots.
-bool SameVertices(const MeshRecord& a, const MeshRecord& b) {
-    const int n = a.VertexCount();
-    if (n != b.VertexCount())
-        return false;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        if (a.X[i] != b.X[i] || a.Y[i] != b.Y[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop),
-      history_([this] { return TakeSnapshot(); }, [this](const MeshesSnapshot& s) { RestoreSnapshot(s); }) {
+      history_([this] { return TakeSnapshot(); }, [this](const MeshesSnapshot& s) { RestoreSnapshot(s); }),
+      recovery_(
+          history_.Stack(), [this] { return IsModified(); }, [this] { return TakeForRecovery(); }) {
     setObjectName("frm2do");
     setWindowTitle(StartCaption);
     // A fixed border without a maximize button.
@@ -523,7 +510,8 @@ void Frm2do::Command1_Click() {
     if (!CreateMesh(MeshNameFromPath(fileName_)))
         return;
     meshes_[static_cast<size_t>(currentMesh_)] = read;
-    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = std::make_shared<const MeshRecord>(read);
+    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = {fileName_,
+                                                            std::make_shared<const MeshRecord>(read)};
     RedrawAll();
     history_.Record("Load", std::move(before));
 }
@@ -550,7 +538,10 @@ bool Frm2do::SaveCurrentMesh() {
         return false;
     }
     fileName_ = choice->path;
-    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = std::make_shared<const MeshRecord>(*mesh);
+    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = {fileName_,
+                                                            std::make_shared<const MeshRecord>(*mesh)};
+    // A save is no step: whether anything is left unsaved is looked at again here.
+    recovery_.Check();
     return true;
 }
 
@@ -615,7 +606,8 @@ void Frm2do::Redo() {
 int Frm2do::FirstUnsavedRow() const {
     for (size_t i = 0; i < meshes_.size(); ++i) {
         auto saved = onDisk_.find(meshIds_[i]);
-        if (saved == onDisk_.end() ? meshes_[i].VertexCount() > 0 : !SameVertices(*saved->second, meshes_[i]))
+        if (saved == onDisk_.end() ? meshes_[i].VertexCount() > 0
+                                   : !SameVertices(*saved->second.Held, meshes_[i]))
             return static_cast<int>(i);
     }
     return -1;
@@ -642,6 +634,59 @@ void Frm2do::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+    // Saved or discarded: nothing is left to recover.
+    recovery_.Forget();
+}
+
+// ---- crash recovery ----
+
+std::function<wright::RecoveryDocument()> Frm2do::TakeForRecovery() {
+    // Copied here, on the window's thread; the meshes are shared, not copied.
+    const MeshesSnapshot snapshot = TakeSnapshot();
+    KeptMeshes kept;
+    kept.Current = snapshot.Current;
+    kept.FileName = fileName_;
+    kept.Meshes.reserve(snapshot.Entries.size());
+    for (const MeshesSnapshot::Entry& entry : snapshot.Entries) {
+        KeptMesh mesh{entry.Mesh, entry.Name, entry.Checked, {}, nullptr};
+        if (auto saved = onDisk_.find(entry.Id); saved != onDisk_.end()) {
+            mesh.FilePath = saved->second.Path;
+            mesh.FileHeld = saved->second.Held;
+        }
+        kept.Meshes.push_back(std::move(mesh));
+    }
+    return [kept = std::move(kept)] { return MeshesToRecovery(kept); };
+}
+
+bool Frm2do::OfferRecovery() {
+    return recovery_.Offer(desktop_, this,
+                           [this](const wright::RecoveryDocument& doc) { return TakeUpRecovered(doc); });
+}
+
+bool Frm2do::TakeUpRecovered(const wright::RecoveryDocument& doc) {
+    // Every kept file is read before anything changes: a damaged one leaves the window as it was.
+    KeptMeshes kept;
+    try {
+        kept = MeshesFromRecovery(doc, MaxMeshes);
+    } catch (const wright::FileError& e) {
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return false;
+    }
+    MeshesSnapshot recovered;
+    recovered.Current = static_cast<int16_t>(kept.Current);
+    recovered.Entries.reserve(kept.Meshes.size());
+    for (KeptMesh& mesh : kept.Meshes) {
+        const int id = nextMeshId_++;
+        // Each mesh counts as unsaved exactly when it did before: against what its file held.
+        if (mesh.FileHeld)
+            onDisk_[id] = {std::move(mesh.FilePath), std::move(mesh.FileHeld)};
+        recovered.Entries.push_back({std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id});
+    }
+    MeshesSnapshot before = history_.Before();
+    fileName_ = kept.FileName;
+    RestoreSnapshot(recovered);
+    history_.Record("Recover", std::move(before));
+    return true;
 }
 
 } // namespace outline

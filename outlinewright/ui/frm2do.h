@@ -1,6 +1,7 @@
 #pragma once
 // The 2do editor's window: the canvas on which vertices are placed with the mouse, the preview, the
 // vertex data, the mesh list with its Rename / New / Remove menu, and the buttons that edit the current mesh.
+#include "crashrecovery.h"
 #include "meshcanvas.h"
 #include "meshrecord.h"
 #include "undohistory.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,12 @@ public:
     // saved from it, or never loaded or saved and not empty. Names and boxes are not kept in files.
     bool IsModified() const;
 
+    // Unsaved meshes are kept against a crash; at start, work a killed editor left is offered once.
+    wright::CrashRecovery& Recovery() { return recovery_; }
+    // Asks whether to recover work left by an editor that did not close; Recover puts its meshes in
+    // place of the window's as one step. False when nothing was taken up.
+    bool OfferRecovery();
+
     void RedrawAll();
     void DrawCanvas();
     void DrawPreview();
@@ -103,6 +111,11 @@ protected:
 private:
     MeshesSnapshot TakeSnapshot();
     void RestoreSnapshot(const MeshesSnapshot& snapshot);
+    // The meshes as they stand, to be written for recovery on the worker.
+    std::function<wright::RecoveryDocument()> TakeForRecovery();
+    // Puts recovered meshes in place as one step; false (message shown, window unchanged) when a kept
+    // file cannot be read.
+    bool TakeUpRecovered(const wright::RecoveryDocument& doc);
     // Saves the current mesh through the save dialog; false when cancelled or refused.
     bool SaveCurrentMesh();
     // The row of the first mesh with unsaved vertices, or -1.
@@ -141,15 +154,20 @@ private:
     std::vector<MeshRecord> meshes_;
     std::vector<int> meshIds_; // one per mesh, in step with meshes_
     int nextMeshId_ = 1;
-    // What each mesh's file holds, by the mesh's number, for the meshes loaded or saved.
-    std::map<int, std::shared_ptr<const MeshRecord>> onDisk_;
+    // The file each mesh was last loaded from or saved to, and what it holds, by the mesh's number.
+    struct MeshOnDisk {
+        std::string Path;
+        std::shared_ptr<const MeshRecord> Held;
+    };
+    std::map<int, MeshOnDisk> onDisk_;
     MeshesSnapshot lastSnapshot_; // the meshes it holds are shared by the next snapshot where unchanged
     wright::UndoHistory<MeshesSnapshot> history_;
     int16_t currentMesh_ = 0;
     std::string fileName_;
     MeshView view_;
     bool placeCentreArmed_ = false;
-    int rowAtPress_ = -1; // the list's selected entry when the left button went down on it
+    int rowAtPress_ = -1;            // the list's selected entry when the left button went down on it
+    wright::CrashRecovery recovery_; // last: it reads the meshes until it is gone
 };
 
 } // namespace outline
