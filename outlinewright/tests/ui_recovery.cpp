@@ -122,6 +122,8 @@ class RecoveryTest : public QObject {
         desktop->QueueInput("Start");
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow(); // the undo keys are the window's
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         started = Now(*form);
     }
 
