@@ -27,9 +27,9 @@ std::string MeshFileName(size_t k) {
 std::string HeldFileName(size_t k) {
     return "mesh-" + std::to_string(k) + "-held.2do";
 }
-// How a kept file is named in messages: by its name inside the recovery folder.
+// How a kept file is named in messages.
 std::string Shown(const std::string& fileName) {
-    return "recovery/" + fileName;
+    return "recovered " + fileName;
 }
 
 bool ParseWhole(const std::string& text, int& value) {
@@ -90,8 +90,7 @@ KeptMeshes MeshesFromRecovery(const wright::RecoveryDocument& doc, int maxMeshes
     const auto read = [&](const std::string& name) {
         auto found = files.find(name);
         if (found == files.end())
-            throw wright::FileError("Cannot read \"" + Shown(name) +
-                                    "\": the recovered work holds no such file.");
+            throw wright::FileError("The recovered work holds no file \"" + name + "\".");
         wright::ValueLineReader reader;
         reader.OpenText(Shown(name), *found->second);
         return std::make_shared<MeshRecord>(ReadMeshFile(reader, false));
@@ -99,9 +98,8 @@ KeptMeshes MeshesFromRecovery(const wright::RecoveryDocument& doc, int maxMeshes
 
     int count = 0;
     if (!ParseWhole(fact(CountFact), count) || count < 1 || count > maxMeshes)
-        throw wright::FileError("Cannot read \"" + Shown("index") +
-                                "\": it should hold the number of meshes, from 1 to " +
-                                std::to_string(maxMeshes) + ", but it holds \"" + fact(CountFact) + "\".");
+        throw wright::FileError("The recovered work does not say how many meshes it holds (from 1 to " +
+                                std::to_string(maxMeshes) + ").");
     KeptMeshes kept;
     kept.Meshes.reserve(static_cast<size_t>(count));
     for (size_t k = 0; k < static_cast<size_t>(count); ++k) {

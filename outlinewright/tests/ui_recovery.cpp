@@ -219,9 +219,9 @@ private slots:
         QTest::addColumn<QString>("damaged");
         QTest::addColumn<QString>("said");
         QTest::newRow("a mesh") << "mesh-1.2do"
-                                << "\"recovery/mesh-1.2do\": line 3";
+                                << "\"recovered mesh-1.2do\": line 3";
         QTest::newRow("what its file held") << "mesh-0-held.2do"
-                                            << "\"recovery/mesh-0-held.2do\": line 2";
+                                            << "\"recovered mesh-0-held.2do\": line 2";
     }
     void aDamagedKeptFileIsRefusedWhole() {
         QFETCH(QString, damaged);
