@@ -87,10 +87,16 @@ std::string PieceRemainder(const JunkPiece& kept, const JunkPiece& read) {
         if (kept.*f.field != read.*f.field)
             add(std::string(f.name) + "=" + Digits(kept.*f.field));
     if (kept.Score != read.Score)
-        add("Score=" + Digits(kept.Score));
-    for (int v = 0; v < VertexSlots; ++v)
-        if (kept.Verts[v] != read.Verts[v])
-            add("v" + std::to_string(v) + "=" + Digits(kept.Verts[v].x) + "," + Digits(kept.Verts[v].y));
+        add(std::string("Score=") + Digits(kept.Score));
+    for (int v = 0; v < VertexSlots; ++v) {
+        if (kept.Verts[v] == read.Verts[v])
+            continue;
+        // Appended, not "v" + text: GCC 12 misreads that form in Release builds (-Wrestrict).
+        std::string word = "v";
+        word.append(std::to_string(v)).append("=").append(Digits(kept.Verts[v].x));
+        word.append(",").append(Digits(kept.Verts[v].y));
+        add(word);
+    }
     return out;
 }
 
