@@ -47,9 +47,9 @@ bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
     auto sameFence = [](const auto& a, const auto& b) { return a == b || *a == *b; };
     return CheckpointCount == other.CheckpointCount && LastFence == other.LastFence &&
            PathCount == other.PathCount && Laps == other.Laps && Rescale == other.Rescale &&
-           Description == other.Description && ScreenWrapping == other.ScreenWrapping &&
-           SecondEndPending == other.SecondEndPending && PathStage == other.PathStage &&
-           Checkpoints == other.Checkpoints && Paths == other.Paths &&
+           Description == other.Description && DocumentDescription == other.DocumentDescription &&
+           ScreenWrapping == other.ScreenWrapping && SecondEndPending == other.SecondEndPending &&
+           PathStage == other.PathStage && Checkpoints == other.Checkpoints && Paths == other.Paths &&
            std::equal(Fences.begin(), Fences.end(), other.Fences.begin(), other.Fences.end(), sameFence);
 }
 
@@ -60,6 +60,7 @@ TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last)
     snapshot.LastFence = doc.LastFence;
     snapshot.Paths = doc.Paths;
     snapshot.PathCount = doc.PathCount;
+    snapshot.DocumentDescription = doc.Description;
     snapshot.Fences.reserve(doc.Fences.size());
     for (size_t i = 0; i < doc.Fences.size(); ++i) {
         // A deleted fence moves the ones after it down a place.
@@ -83,6 +84,7 @@ void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot) {
     doc.LastFence = snapshot.LastFence;
     doc.Paths = snapshot.Paths;
     doc.PathCount = snapshot.PathCount;
+    doc.Description = snapshot.DocumentDescription;
 }
 
 } // namespace course

@@ -72,6 +72,9 @@ struct TrackSnapshot {
     std::array<PathPoint, PathSlots> Paths{};
     int16_t PathCount = 0;
     std::string Laps, Rescale, Description;
+    // The track's Description, which the caption shows; the description box can differ from it while
+    // it is being typed in.
+    std::string DocumentDescription;
     bool ScreenWrapping = false;
     bool SecondEndPending = false;
     int16_t PathStage = 0;

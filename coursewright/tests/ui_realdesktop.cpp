@@ -10,7 +10,10 @@
 #include "style.h"
 #include "tempfolder.h"
 #include "trackfile.h"
+#include "trackrecovery.h"
+#include "valueline.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +186,44 @@ private slots:
         QVERIFY(!form->State().SecondEndPending);
         form->close(); // nothing unsaved now: no question
         QVERIFY(!form->isVisible());
+    }
+
+    // The question about a killed editor's work in a real box: a click on Recover takes it up as unsaved
+    // work; Escape decides nothing, and the work waits for the next start.
+    void recoveryQuestion_data() {
+        QTest::addColumn<bool>("recover");
+        QTest::newRow("Recover") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void recoveryQuestion() {
+        QFETCH(bool, recover);
+        const QByteArray dataHomeBefore = qgetenv("XDG_DATA_HOME");
+        TempFolder home("course-real-home");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.str()));
+        TrackDocument lost;
+        lost.CheckpointCount = 1;
+        lost.Checkpoints[0] = {10, 20, 30, 40};
+        wright::ValueLineWriter writer;
+        course::WriteTrackFile(writer, lost);
+        const QString folder = wright::CrashRecovery::Folder();
+        QVERIFY(QDir().mkpath(folder));
+        wright::WriteRecoveryEntry((folder + "/1700000000000-1").toStdString(),
+                                   {{{course::RecoveredTrackFile, writer.Content()}}, {}, 1700000000});
+
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        ModalAnswerer answerer;
+        answerer.Then(recover ? ModalAnswerer::Click("Recover") : ModalAnswerer::Key(Qt::Key_Escape));
+        QCOMPARE(form->OfferRecovery(), recover);
+        Check(answerer);
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(answerer.seen[0].startsWith("Recover unsaved work from "));
+        QCOMPARE(form->Document().CheckpointCount, int16_t(recover ? 1 : 0));
+        QCOMPARE(form->IsModified(), recover);
+        form->Recovery().WaitForWorker();
+        QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        form.reset(); // before its entry's folder goes
+        qputenv("XDG_DATA_HOME", dataHomeBefore);
     }
 };
 

@@ -179,6 +179,8 @@ private slots:
             Keys(Qt::CTRL | Qt::Key_Z);
         }
         QVERIFY(Now() == before);
+        // The caption shows the description of the track put back (New had made it NewTrack).
+        QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(SaveAs("undone"), savedBefore);
         Keys(Qt::CTRL | Qt::Key_Y);
         if (command == "load")

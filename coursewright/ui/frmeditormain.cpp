@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "style.h"
 #include "trackcanvas.h"
+#include "trackrecovery.h"
 #include "typinglimit.h"
 
 #include <QCheckBox>
@@ -50,7 +51,19 @@ void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
 
 FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()),
-      history_([this] { return TakeSnapshot(); }, [this](const TrackSnapshot& s) { RestoreSnapshot(s); }) {
+      history_([this] { return TakeSnapshot(); }, [this](const TrackSnapshot& s) { RestoreSnapshot(s); }),
+      recovery_(
+          history_.Stack(), [this] { return history_.IsModified(); },
+          [this]() -> std::function<wright::RecoveryDocument()> {
+              // Copied here, turned into the file on the worker.
+              KeptTrackWindow kept;
+              kept.Track = CurrentSnapshot();
+              kept.FilePath = filePath_;
+              kept.FileLabel = label1_->text().toStdString();
+              kept.Mode = state_.Mode;
+              kept.Selected = {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()};
+              return [kept = std::move(kept)] { return KeepTrackWindow(kept); };
+          }) {
     setObjectName("FrmEditorMain");
     setWindowTitle("Qurzo Rally Track Editor");
     // A fixed border without a maximize button.
@@ -185,14 +198,19 @@ void FrmEditorMain::ConnectControls() {
         this, [this] { Undo(); }, [this] { Redo(); });
 }
 
+TrackSnapshot FrmEditorMain::CurrentSnapshot() const {
+    TrackSnapshot snapshot = SnapshotTrack(*doc_, lastSnapshot_);
+    snapshot.Laps = text1_->text().toStdString();
+    snapshot.Rescale = text2_->text().toStdString();
+    snapshot.Description = text3_->text().toStdString();
+    snapshot.ScreenWrapping = check1_->isChecked();
+    snapshot.SecondEndPending = state_.SecondEndPending;
+    snapshot.PathStage = state_.PathStage;
+    return snapshot;
+}
+
 TrackSnapshot FrmEditorMain::TakeSnapshot() {
-    lastSnapshot_ = SnapshotTrack(*doc_, lastSnapshot_);
-    lastSnapshot_.Laps = text1_->text().toStdString();
-    lastSnapshot_.Rescale = text2_->text().toStdString();
-    lastSnapshot_.Description = text3_->text().toStdString();
-    lastSnapshot_.ScreenWrapping = check1_->isChecked();
-    lastSnapshot_.SecondEndPending = state_.SecondEndPending;
-    lastSnapshot_.PathStage = state_.PathStage;
+    lastSnapshot_ = CurrentSnapshot();
     return lastSnapshot_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The track editor's only window: the 640 x 480 canvas, the adding modes, the three lists, the track
 // options, the file commands and the AI path test.
+#include "crashrecovery.h"
 #include "pathtest.h"
 #include "track.h"
 #include "trackediting.h"
@@ -85,6 +86,11 @@ public:
     wright::UndoHistory<TrackSnapshot>& History() { return history_; }
     // Whether the track differs from the one last loaded or saved.
     bool IsModified() const { return history_.IsModified(); }
+    // Keeps unsaved work against a crash.
+    wright::CrashRecovery& Recovery() { return recovery_; }
+    // Once, after start-up: offers the work an editor that was killed left unsaved, and on Recover puts
+    // it in place as one step, unsaved. False when nothing was taken up.
+    bool OfferRecovery();
 
     // ---- the AI path test ----
     void Command11_Click();
@@ -96,6 +102,10 @@ protected:
 
 private:
     TrackSnapshot TakeSnapshot();
+    // The track as it stands, without becoming the snapshot the next one shares its fences with.
+    TrackSnapshot CurrentSnapshot() const;
+    // Puts recovered work in place as one step; false (after the bad-file message) when it is damaged.
+    bool TakeUpRecovered(const wright::RecoveryDocument& recovered);
     void RestoreSnapshot(const TrackSnapshot& snapshot);
     // Save's checks, dialog and writing; false when refused, cancelled or failed.
     bool SaveTrack();
@@ -118,6 +128,7 @@ private:
     EditState state_;
     TrackSnapshot lastSnapshot_; // shares its fences with the next snapshot where they are unchanged
     wright::UndoHistory<TrackSnapshot> history_;
+    wright::CrashRecovery recovery_;
     std::string filePath_;
     bool redrawing_ = false;
     // Where the cursor dot is drawn, if it is.

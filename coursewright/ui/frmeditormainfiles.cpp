@@ -1,4 +1,4 @@
-// The track editor's document commands: start-up, New, Load and Save.
+// The track editor's document commands: start-up, New, Load and Save, and taking up recovered work.
 #include "canvas.h"
 #include "desktop.h"
 #include "filedialog.h"
@@ -6,11 +6,13 @@
 #include "frmeditormain.h"
 #include "paths.h"
 #include "trackfile.h"
+#include "trackrecovery.h"
 #include "valueline.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <filesystem>
 
@@ -27,6 +29,8 @@ std::string Text(const QLineEdit* box) {
 }
 
 const char* CaptionPrefix = "Qurzo Track Editor - ";
+// What a damaged recovered track is called in its message.
+const std::string RecoveredName = std::string("recovered ") + RecoveredTrackFile;
 
 } // namespace
 
@@ -190,6 +194,42 @@ bool FrmEditorMain::SaveTrack() {
     if (saved)
         history_.MarkSaved();
     return saved;
+}
+
+bool FrmEditorMain::OfferRecovery() {
+    // Nothing may replace the track under a running path test (none runs at start).
+    if (testing_)
+        return false;
+    return recovery_.Offer(desktop_, this, [this](const wright::RecoveryDocument& recovered) {
+        return TakeUpRecovered(recovered);
+    });
+}
+
+bool FrmEditorMain::TakeUpRecovered(const wright::RecoveryDocument& recovered) {
+    KeptTrackWindow kept;
+    try {
+        kept = TakeUpTrackWindow(recovered, RecoveredName, *doc_);
+    } catch (const wright::FileError& e) {
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return false;
+    }
+    // One step, so the work is unsaved and one Ctrl+Z gives back the track the window started with. The
+    // file it came from and the name under the buttons are the window's, not the track's: undo leaves
+    // them, as it does after a load.
+    auto step = history_.Begin("Recover");
+    RestoreSnapshot(kept.Track);
+    if (kept.FilePath)
+        filePath_ = *kept.FilePath;
+    if (kept.FileLabel)
+        SetLabel1(*kept.FileLabel);
+    SelectOption(kept.Mode);
+    // The entries that were selected, each highlighted as a pick in its list would.
+    QListWidget* lists[3] = {list1_, list2_, list3_};
+    for (size_t i = 0; i < 3; ++i) {
+        if (lists[i]->currentRow() != kept.Selected[i])
+            lists[i]->setCurrentRow(kept.Selected[i]);
+    }
+    return true;
 }
 
 } // namespace course

@@ -77,6 +77,8 @@ void FrmEditorMain::closeEvent(QCloseEvent* event) {
     // A run under way ends with the window, without its message.
     if (testing_)
         EndTest(false);
+    // Saved or discarded: nothing is left to recover.
+    recovery_.Forget();
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "style.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <string>
 
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
     }
     course::FrmEditorMain window(desktop);
     window.Start(commandLine);
+    // Work a killed editor left unsaved is offered once the start-up, and any load it ran, is done.
+    QTimer::singleShot(0, &window, [&window] { window.OfferRecovery(); });
     return app.exec();
 }

@@ -4,6 +4,7 @@
 // menu while a render runs.
 #include "canvas.h"
 #include "closequestion.h"
+#include "crashrecovery.h"
 #include "fieldpicture.h"
 #include "form1.h"
 #include "modalanswerer.h"
@@ -233,6 +234,34 @@ private slots:
         Action("mnuGravRender")->trigger();
         QCOMPARE(Area()->Image(), Expected());
     }
+    // Work a killed editor left: Escape in the real box decides nothing, a click on Recover takes it up.
+    void recoveryQuestionEscapedThenAnsweredRecover() {
+        const QByteArray dataHomeBefore = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder->File("state")));
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHomeBefore); });
+        wright::RecoveryDocument left;
+        left.files = {{"field.grav", " 0 \r\n 0.5 \r\n 0.5 \r\n 7 \r\n 1 \r\n-----\r\n"}};
+        left.keptAt = 1796000000;
+        const std::string entry = (wright::CrashRecovery::Folder() + "/1796000000000-1").toStdString();
+        wright::WriteRecoveryEntry(entry, left);
+
+        ModalAnswerer escape;
+        escape.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        QVERIFY(!form->OfferRecovery());
+        QCOMPARE(escape.Problems(), QString());
+        QCOMPARE(escape.seen, QStringList{wright::CrashRecovery::Question(left.keptAt)});
+        QCOMPARE(form->Document().Count(), 2);
+        QVERIFY(wright::HasRecoveryEntry(entry));
+
+        ModalAnswerer recover;
+        recover.Then(ModalAnswerer::Click("Recover"));
+        QVERIFY(form->OfferRecovery());
+        QCOMPARE(recover.Problems(), QString());
+        QCOMPARE(form->Document().Count(), 1);
+        QCOMPARE(form->Document().GravPoints[0].Strength, 7.0f);
+        QVERIFY(form->IsModified());
+    }
+
     // Exit with an unsaved point: the question in a real box, each answer with a real key or click.
     void exitAsksBeforeUnsavedPointsAreLost_data() { wright::testing::AddCloseQuestionRows(); }
     void exitAsksBeforeUnsavedPointsAreLost() {

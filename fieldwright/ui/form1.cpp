@@ -23,6 +23,9 @@ const char* StartCaption = "Qurzo Gravity";
 const char* ProgramTitle = "fieldwright";
 const char* StrengthPrompt = "Enter a Value for the strength of this gravpoint";
 constexpr qint64 FrameMs = 16;
+// The entry a crash leaves: the points as a .grav file, and the file they were opened from or saved to.
+const char* KeptFileName = "field.grav";
+const char* KeptPathFact = "path";
 const char* FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
 
 QString Q(const std::string& s) {
@@ -33,7 +36,19 @@ QString Q(const std::string& s) {
 
 Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), desktop_(desktop),
-      history_([this] { return doc_.Snapshot(); }, [this](const auto& points) { RestorePoints(points); }) {
+      history_([this] { return doc_.Snapshot(); }, [this](const auto& points) { RestorePoints(points); }),
+      recovery_(
+          history_.Stack(), [this] { return history_.IsModified(); },
+          [this] {
+              return [points = doc_.Snapshot(), path = gravPath_] {
+                  GravDocument kept;
+                  kept.Restore(points);
+                  wright::RecoveryDocument doc;
+                  doc.files = {{KeptFileName, GravFileContent(kept)}};
+                  doc.facts = {{KeptPathFact, path}};
+                  return doc;
+              };
+          }) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
     canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
@@ -288,6 +303,27 @@ bool Form1::SaveGrav() {
     return true;
 }
 
+bool Form1::OfferRecovery() {
+    return recovery_.Offer(desktop_, this, [this](const wright::RecoveryDocument& kept) {
+        GravDocument read;
+        try {
+            const std::string* content = kept.File(KeptFileName);
+            if (!content)
+                throw wright::FileError("The recovered work holds no field.");
+            read = ReadGravText(std::string("recovered ") + KeptFileName, *content);
+        } catch (const wright::FileError& e) {
+            desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+            return false;
+        }
+        auto before = history_.Before();
+        doc_ = read;
+        history_.Record("Recover", std::move(before));
+        gravPath_ = kept.Fact(KeptPathFact);
+        mnuGravRender_Click();
+        return true;
+    });
+}
+
 void Form1::Undo() {
     history_.Undo();
 }
@@ -317,6 +353,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
         closing_ = true;
+    recovery_.Forget();
     event->accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The gravity editor's window: a menu bar over the drawing area. A left click places a point, the
 // GravPoints menu picks the falloff of new points, clears the set and renders the field.
+#include "crashrecovery.h"
 #include "drawlist.h"
 #include "gravpoints.h"
 #include "undohistory.h"
@@ -58,6 +59,11 @@ public:
     // Whether the points differ from those last opened or saved.
     bool IsModified() const { return history_.IsModified(); }
 
+    // Unsaved points are kept against a crash; at start, points a killed editor left are offered
+    // back ("Recover"), as unsaved work drawn as an Open draws it. False when nothing was taken up.
+    wright::CrashRecovery& Recovery() { return recovery_; }
+    bool OfferRecovery();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -80,6 +86,7 @@ private:
     GravDocument doc_;
     wright::UndoHistory<std::vector<GravPoint>> history_;
     std::string gravPath_;
+    wright::CrashRecovery recovery_;
     int16_t currentKind_ = KindFlat;
     float cursorX_ = 0, cursorY_ = 0;
 

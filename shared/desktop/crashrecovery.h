@@ -61,6 +61,8 @@ public:
     QString EntryFolder() const;
     // Waits until every keeping and removal asked for so far is done (for tests and the close).
     void WaitForWorker();
+    // Whether a keeping waits for its time: the work as it stands is not kept yet.
+    bool KeepingPending() const { return timer_.isActive(); }
 
     // How long after the first unsaved change the work is first kept, and the least time between two
     // keepings after that (3 s and 60 s); tests shorten them.

@@ -32,15 +32,16 @@ inline QString RecoveryChildRole() {
     return qEnvironmentVariable("WRIGHT_RECOVERY_CHILD");
 }
 
-// The child's side, once its edits are made: waits, letting events run, until the work is kept, says
-// "kept" on its output and then waits to be killed. Returns only when the work was never kept.
+// The child's side, once its edits are made: waits, letting events run, until the work is kept as it
+// stands (a keeping made while the edits went on is not enough), says "kept" on its output and then
+// waits to be killed. Returns only when the work was never kept.
 inline int WaitToBeKilled(CrashRecovery& recovery) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const QString entry = recovery.EntryFolder();
-        if (!entry.isEmpty()) {
+        if (!entry.isEmpty() && !recovery.KeepingPending()) {
             recovery.WaitForWorker();
             if (HasRecoveryEntry(entry.toStdString())) {
                 std::fputs("kept\n", stdout);
