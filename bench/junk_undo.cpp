@@ -41,7 +41,12 @@ struct LargestWindow {
         form.LoadJunkTree(dir.string(), "_Rock.Junk");
         form.History().Reset();
     }
-    ~LargestWindow() { fs::remove_all(dir); }
+    ~LargestWindow() {
+        // The edits were benchmark's, not a designer's: nothing is kept for a recovery.
+        form.Recovery().Forget();
+        form.Recovery().WaitForWorker();
+        fs::remove_all(dir);
+    }
     // One vertex taken off a piece, as the Delete Vertex button does.
     void DeleteVertexOf(int piece) {
         form.Document().CurrentPiece = static_cast<int16_t>(piece);

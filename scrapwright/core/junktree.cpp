@@ -125,11 +125,20 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
     return result;
 }
 
+std::vector<std::pair<std::string, std::string>> PlannedFileContents(const JunkDocument& doc,
+                                                                     const SavePlan& plan) {
+    std::vector<std::pair<std::string, std::string>> files;
+    files.reserve(plan.files.size());
+    for (const PlannedFile& f : plan.files)
+        files.emplace_back(f.baseName + ".Junk",
+                           JunkFileContent(doc.Pieces[static_cast<size_t>(f.node)], f.children, f.nextFile));
+    return files;
+}
+
 void WritePlannedFiles(const std::string& folder, const JunkDocument& doc, const SavePlan& plan) {
     wright::SafeFileBatch batch;
-    for (const PlannedFile& f : plan.files)
-        batch.Add(wright::JoinPath(folder, f.baseName + ".Junk"),
-                  JunkFileContent(doc.Pieces[static_cast<size_t>(f.node)], f.children, f.nextFile));
+    for (auto& [name, content] : PlannedFileContents(doc, plan))
+        batch.Add(wright::JoinPath(folder, name), std::move(content));
     batch.Commit();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scrap {
@@ -60,6 +61,12 @@ struct SavePlan {
 
 // The base names, children counts and next-file lines of every node, in node order.
 SavePlan PlanTreeSave(const JunkDocument& doc);
+
+// The planned files as they would be written: each file's name (with ".Junk") and its bytes, in node
+// order, with each piece's children count as planned. Throws FileError for a next-file text the format
+// cannot carry.
+std::vector<std::pair<std::string, std::string>> PlannedFileContents(const JunkDocument& doc,
+                                                                     const SavePlan& plan);
 
 // Writes the planned files into folder, all put in place together (SafeFileBatch), with each piece's
 // children count as planned; throws FileError naming the file and the reason.

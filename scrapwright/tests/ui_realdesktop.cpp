@@ -2,6 +2,7 @@
 // answered with real keys and clicks as a designer would. A box that nobody can close (say, because
 // something eats the keys application-wide) fails these tests instead of hanging them.
 #include "canvas.h"
+#include "crashrecovery.h"
 #include "form1.h"
 #include "junkpiece.h"
 #include "junktree.h"
@@ -11,8 +12,11 @@
 #include "safefile.h"
 #include "tempfolder.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -252,6 +256,50 @@ private slots:
         QCOMPARE(RootText(), QString("Rock"));
         form->close(); // as loaded: no question
         QVERIFY(!form->isVisible());
+    }
+
+    // Work kept by an editor that went without closing is offered in a real box: Escape decides
+    // nothing (the work stays for the next start), a real click on "Recover" takes it up.
+    void theRecoveryQuestionTakesARealEscapeAndARealClick() {
+        QTemporaryDir dataHome;
+        const QByteArray dataHomeBefore = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        wright::CrashRecovery::SetTimingForTests(50, 500);
+        {
+            wright::QtDesktop crashedDesktop;
+            Form1 crashed(crashedDesktop);
+            crashed.Start();
+            QTest::mouseClick(crashed.findChild<QPushButton*>("Command4"), Qt::LeftButton); // +x
+            QTRY_VERIFY(!crashed.Recovery().EntryFolder().isEmpty());
+            crashed.Recovery().WaitForWorker();
+            QVERIFY(wright::HasRecoveryEntry(crashed.Recovery().EntryFolder().toStdString()));
+        } // gone without a close, as a crash leaves it
+        auto entries = [] {
+            return QDir(wright::CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        QCOMPARE(entries(), 1);
+
+        ModalAnswerer escaping;
+        escaping.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        QVERIFY(!form->OfferRecovery());
+        QCOMPARE(escaping.Problems(), QString());
+        QVERIFY2(escaping.seen.at(0).startsWith("Recover unsaved work from "),
+                 qPrintable(escaping.seen.at(0)));
+        QCOMPARE(entries(), 1);
+        QVERIFY(!form->IsModified());
+
+        ModalAnswerer recovering;
+        recovering.Then(ModalAnswerer::Click("Recover"));
+        QVERIFY(form->OfferRecovery());
+        QCOMPARE(recovering.Problems(), QString());
+        QCOMPARE(form->Document().Current().OffsetX, 1.0f);
+        QCOMPARE(form->findChild<QLabel*>("Label3")->text(), QString("1,0"));
+        QVERIFY(form->IsModified());
+
+        form->Recovery().Forget();
+        form->Recovery().WaitForWorker();
+        wright::CrashRecovery::SetTimingForTests(3000, 60000);
+        qputenv("XDG_DATA_HOME", dataHomeBefore);
     }
 };
 

@@ -70,7 +70,9 @@ private:
 
 Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop),
-      history_([this] { return TakeSnapshot(); }, [this](const JunkSnapshot& s) { RestoreSnapshot(s); }) {
+      history_([this] { return TakeSnapshot(); }, [this](const JunkSnapshot& s) { RestoreSnapshot(s); }),
+      recovery_(
+          history_.Stack(), [this] { return history_.IsModified(); }, [this] { return TakeForKeeping(); }) {
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");
     // A fixed single border without a maximize button.
@@ -265,6 +267,8 @@ void Form1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whatever other window is open.
     if (form2_)
         form2_->hide();
+    // Saved or discarded: nothing is left to recover.
+    recovery_.Forget();
     event->accept();
 }
 

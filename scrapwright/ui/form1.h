@@ -1,5 +1,6 @@
 #pragma once
 // The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
+#include "crashrecovery.h"
 #include "junkdocument.h"
 #include "properties.h"
 #include "undohistory.h"
@@ -104,6 +105,16 @@ public:
     // Whether the tree differs from the one last loaded or saved.
     bool IsModified() const { return history_.IsModified(); }
 
+    // ---- crash recovery ----
+    // Keeps the unsaved tree against a crash while it differs from its files.
+    wright::CrashRecovery& Recovery() { return recovery_; }
+    // Run once after start-up: offers work left by a junk editor that was killed, and on Recover shows
+    // it as a load shows a tree, as one step ("Recover") that leaves it unsaved. False when nothing was
+    // taken up.
+    bool OfferRecovery();
+    // The folder the tree was last loaded from or saved to; empty for a tree that never was.
+    const std::string& TreeFolder() const { return treeFolder_; }
+
     // Drawing-tool state.
     bool PlaceCentreArmed = false;
     bool MoveArmed = false;
@@ -139,11 +150,18 @@ private:
     // Save's folder dialog and the save itself; false when cancelled, refused or failed.
     bool SaveWithDialog();
     bool LoadWithDialog();
+    // On the window's thread: the tree as it stands and what the window shows of it, and the work that
+    // turns them into a recovery entry on the keeping's worker thread.
+    std::function<wright::RecoveryDocument()> TakeForKeeping();
+    // Takes up a recovered tree; false (with the bad-file message) when it cannot be read.
+    bool TakeUpRecovered(const wright::RecoveryDocument& kept);
 
     wright::Desktop& desktop_;
     JunkDocument doc_;
     JunkSnapshot lastSnapshot_; // shares its pieces with the next snapshot where they are unchanged
     wright::UndoHistory<JunkSnapshot> history_;
+    wright::CrashRecovery recovery_;
+    std::string treeFolder_;
     std::string backgroundPath_;
     bool loading_ = false;
     bool fillingBoxes_ = false;

@@ -5,6 +5,7 @@
 #include "filedialog.h"
 #include "fileerror.h"
 #include "form2.h"
+#include "junkrecovery.h"
 #include "junktree.h"
 #include "paths.h"
 
@@ -86,6 +87,7 @@ bool Form1::LoadWithDialog() {
         setWindowTitle(captionBefore);
         return false;
     }
+    treeFolder_ = wright::FolderOf(choice->path);
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
@@ -199,10 +201,62 @@ bool Form1::SaveJunkTree(const std::string& folder) {
         desktop_.ShowMessage(this, EmptyNameMessage, wright::MessageIcon::None);
         return false;
     }
+    treeFolder_ = folder;
     SetCaption("Qurzo Junk Editor - " + rootBase);
     ShowPieceProperties();
     // The scales and child counts the save put right are what is on disk now.
     history_.MarkSaved();
+    return true;
+}
+
+// ---- crash recovery ----
+
+std::function<wright::RecoveryDocument()> Form1::TakeForKeeping() {
+    // The snapshot shares its pieces with the history; the worker reads nothing of the window.
+    JunkSnapshot tree = doc_.Snapshot(lastSnapshot_);
+    JunkWindowFacts window{text1_->text().toStdString(), RootName, OpenedName, treeFolder_,
+                           windowTitle().toStdString()};
+    return [tree = std::move(tree), window = std::move(window)] {
+        JunkDocument doc;
+        doc.Restore(tree);
+        return KeepJunkTree(doc, window);
+    };
+}
+
+bool Form1::OfferRecovery() {
+    return recovery_.Offer(desktop_, this,
+                           [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); });
+}
+
+bool Form1::TakeUpRecovered(const wright::RecoveryDocument& kept) {
+    if (loading_)
+        return false;
+    RecoveredJunkTree recovered;
+    try {
+        recovered = TakeUpJunkTree(kept, "recovered work");
+    } catch (const wright::FileError& e) {
+        ShowError(e.what());
+        return false;
+    }
+    {
+        // One step, so the recovered tree is unsaved and one undo goes back to the tree the window
+        // started with; the names and the caption are the window's, as after a load.
+        auto step = history_.Begin("Recover");
+        doc_ = std::move(recovered.Doc);
+        text1_->setText(QString::fromStdString(recovered.Window.NameBox));
+        text1_->setCursorPosition(0);
+        RebuildTreeView();
+        ShowCurrentPiece();
+    }
+    RootName = recovered.Window.RootName;
+    OpenedName = recovered.Window.OpenedName;
+    treeFolder_ = recovered.Window.Folder;
+    if (!recovered.Window.Caption.empty())
+        SetCaption(recovered.Window.Caption);
+    // The next save offers the folder the tree came from, as it would have before the crash.
+    std::error_code ec;
+    if (!treeFolder_.empty() && std::filesystem::is_directory(treeFolder_, ec))
+        SaveFolderDialog()->SetFolder(QString::fromStdString(treeFolder_));
     return true;
 }
 

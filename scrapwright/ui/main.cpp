@@ -4,6 +4,7 @@
 #include "style.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     wright::QtArguments qtArguments(argc, argv);
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     wright::QtDesktop desktop;
     scrap::Form1 window(desktop);
     window.Start();
+    // Work left by a junk editor that was killed is offered once the window stands.
+    QTimer::singleShot(0, &window, [&window] { window.OfferRecovery(); });
     return app.exec();
 }

@@ -139,7 +139,9 @@ void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& 
         for (const auto& item : fs::directory_iterator(entryFolder, ignored))
             last = std::max(last, GenerationNumber(item.path().filename().string()));
     }
-    const std::string generation = "g" + std::to_string(last + 1);
+    // Appended, not "g" + text: GCC 12 misreads that form in Release builds (-Wrestrict).
+    std::string generation = "g";
+    generation.append(std::to_string(last + 1));
     const std::string generationFolder = entryFolder + "/" + generation;
     fs::remove_all(generationFolder, ignored);
     MakeFolder(generationFolder, 0700);

@@ -1,0 +1,251 @@
+// A junk editor killed with unsaved work, and started again: the recovery question, the tree given back
+// as it was (saved byte for byte as the killed editor would have saved it), unsaved, one undo from the
+// start-up tree; Discard; a damaged recovered file; a save that removes the entry.
+#include "canvas.h"
+#include "crashrecovery.h"
+#include "form1.h"
+#include "paths.h"
+#include "recoverychild.h"
+#include "safefile.h"
+#include "scripteddesktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <map>
+
+using namespace scrap;
+using wright::CrashRecovery;
+using wright::FileChoice;
+using wright::MessageAnswer;
+using wright::testing::ScriptedDesktop;
+namespace fs = std::filesystem;
+
+namespace {
+
+// All the window shows of its tree.
+struct Shown {
+    JunkSnapshot tree;
+    int16_t current = 0;
+    QStringList nodes; // text, parent's text, and whether selected
+    QStringList boxes;
+    QImage canvas;
+    bool operator==(const Shown& o) const {
+        return tree == o.tree && current == o.current && nodes == o.nodes && boxes == o.boxes &&
+               canvas == o.canvas;
+    }
+};
+
+template <typename T> T* W(Form1& form, const char* name) {
+    return form.findChild<T*>(name);
+}
+
+Shown Now(Form1& form) {
+    Shown s;
+    s.tree = form.Document().Snapshot({});
+    s.current = form.Document().CurrentPiece;
+    for (int n = 1; n <= form.Document().NodeCount(); ++n) {
+        QTreeWidgetItem* item = form.NodeItem(n);
+        s.nodes << item->text(0) + "<" + (item->parent() ? item->parent()->text(0) : "") +
+                       (item->isSelected() ? "*" : "");
+    }
+    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        s.boxes << W<QLineEdit>(form, box)->text() + (W<QLineEdit>(form, box)->isEnabled() ? "" : " (off)");
+    for (const char* label : {"Label2", "Label3", "Label5"})
+        s.boxes << W<QLabel>(form, label)->text();
+    s.canvas = form.Pic1()->Image();
+    return s;
+}
+
+std::map<std::string, std::string> SavedInto(Form1& form, const fs::path& folder) {
+    fs::create_directories(folder);
+    if (!form.SaveJunkTree(folder.string() + "/"))
+        return {};
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = wright::ReadWholeFile(entry.path().string());
+    return files;
+}
+
+// The edits the killed editor made: the sample tree loaded, then a piece drawn on without closing its
+// outline, a chunk added under it, its hit points typed, and a new name typed without "Apply".
+void MakeEdits(Form1& form, ScriptedDesktop& desktop, const fs::path& trees) {
+    desktop.QueueOpen(FileChoice::Chosen((trees / "_Rock.Junk").string(), "_Rock.Junk"));
+    QTest::mouseClick(W<QPushButton>(form, "cmdLoad"), Qt::LeftButton);
+    QTreeWidget* tree = form.TreeView1();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(form.NodeItem(3)).center());
+    QTest::mouseClick(form.Pic1(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(form.Pic1(), Qt::LeftButton, {}, QPoint(140, 90));
+    form.findChild<QAction*>("mnuNewRock")->trigger();
+    auto* hitPoints = W<QLineEdit>(form, "Text4");
+    hitPoints->setFocus();
+    hitPoints->selectAll();
+    QTest::keyClicks(hitPoints, "12.5");
+    QTest::keyClick(hitPoints, Qt::Key_Return);
+    W<QLineEdit>(form, "Text1")->setText("Stone");
+}
+
+fs::path TreesIn(const QString& dataHome) {
+    return fs::path(dataHome.toStdString()) / "trees";
+}
+
+// The child: the edits, then it waits to be killed once they are kept.
+int ChildEdits() {
+    CrashRecovery::SetTimingForTests(100, 600);
+    ScriptedDesktop desktop;
+    Form1 form(desktop);
+    form.Start();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    MakeEdits(form, desktop, TreesIn(qEnvironmentVariable("XDG_DATA_HOME")));
+    return wright::testing::WaitToBeKilled(form.Recovery());
+}
+
+int EntryCount() {
+    return static_cast<int>(
+        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+class JunkRecoveryTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir killed_;  // the state folder the killed editor left, with the sample tree it loaded
+    QTemporaryDir scratch_; // saves, and the reference window's state folder
+    std::unique_ptr<QTemporaryDir> dataHome_;
+    Shown expected_;
+    QString expectedCaption_;
+    std::map<std::string, std::string> expectedSaved_;
+
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<Form1> form;
+    Shown started;
+
+    void Keys(QKeyCombination keys) { QTest::keyClick(form->Pic1(), keys.key(), keys.keyboardModifiers()); }
+
+private slots:
+    void initTestCase() {
+        CrashRecovery::SetTimingForTests(100, 600);
+        const fs::path trees = TreesIn(killed_.path());
+        fs::create_directories(trees);
+        for (const auto& entry : fs::directory_iterator(fs::path(WRIGHT_SOURCE_DIR) / "data" / "Junk"))
+            fs::copy_file(entry.path(), trees / entry.path().filename());
+        const QString said = wright::testing::RunChildAndKillIt(killed_.path());
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+
+        // The same edits in a window of this program give what the killed one showed and would have saved.
+        qputenv("XDG_DATA_HOME", scratch_.path().toUtf8());
+        ScriptedDesktop referenceDesktop;
+        Form1 reference(referenceDesktop);
+        reference.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        MakeEdits(reference, referenceDesktop, trees);
+        reference
+            .cmdRefresh_Click(); // "New chunk" leaves the canvas as it was; a recovered tree is drawn whole
+        expected_ = Now(reference);
+        expectedCaption_ = reference.windowTitle();
+        expectedSaved_ = SavedInto(reference, fs::path(scratch_.path().toStdString()) / "reference");
+        QVERIFY(!expectedSaved_.empty());
+        QVERIFY2(referenceDesktop.Problems().empty(), referenceDesktop.Problems().c_str());
+    }
+
+    // Each test starts a fresh editor over a copy of what the killed one left.
+    void init() {
+        dataHome_ = std::make_unique<QTemporaryDir>();
+        fs::copy(killed_.path().toStdString(), dataHome_->path().toStdString(), fs::copy_options::recursive);
+        qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());
+        desktop = std::make_unique<ScriptedDesktop>();
+        form = std::make_unique<Form1>(*desktop);
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        started = Now(*form);
+        QCOMPARE(EntryCount(), 1);
+    }
+    void cleanup() {
+        QVERIFY2(desktop->Problems().empty(), desktop->Problems().c_str());
+        form.reset();
+        desktop.reset();
+    }
+
+    void recoverGivesTheKilledEditorsTreeBackUnsaved() {
+        desktop->QueueMessage(MessageAnswer::Recover);
+        QVERIFY(form->OfferRecovery());
+        QVERIFY(QString::fromStdString(desktop->Messages().at(0)).startsWith("Recover unsaved work from "));
+        QCOMPARE(desktop->shown.at(0).buttons, wright::MessageButtons::RecoverDiscard);
+        QVERIFY(Now(*form) == expected_);
+        QCOMPARE(form->windowTitle(), expectedCaption_);
+        QCOMPARE(form->RootName, std::string("Rock"));
+        QCOMPARE(form->TreeFolder(), TreesIn(killed_.path()).string());
+
+        // Unsaved: closing asks.
+        QVERIFY(form->IsModified());
+        desktop->QueueMessage(MessageAnswer::Cancel);
+        form->close();
+        QCOMPARE(desktop->Messages().back(), std::string(wright::SaveChangesQuestion));
+        QVERIFY(form->isVisible());
+
+        // One step: undo gives the start-up tree back, redo the recovered one.
+        QCOMPARE(form->History().Count(), 1);
+        QCOMPARE(form->History().UndoText(), QString("Recover"));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(Now(*form) == started);
+        QVERIFY(!form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(Now(*form) == expected_);
+
+        // Saved byte for byte as the killed editor would have; the save removes the entry.
+        QCOMPARE(SavedInto(*form, fs::path(dataHome_->path().toStdString()) / "saved"), expectedSaved_);
+        form->Recovery().WaitForWorker();
+        QCOMPARE(EntryCount(), 0);
+    }
+
+    void discardRemovesTheEntryAndLeavesTheStartUpTree() {
+        desktop->QueueMessage(MessageAnswer::Discard);
+        QVERIFY(!form->OfferRecovery());
+        QVERIFY(Now(*form) == started);
+        QVERIFY(!form->IsModified());
+        QCOMPARE(EntryCount(), 0);
+    }
+
+    void aDamagedRecoveredFileIsNamedAndNothingIsTaken() {
+        // The entry's current generation holds the chain's files under the names a save gives.
+        const QDir entries(CrashRecovery::Folder());
+        const QString entry = entries.filePath(entries.entryList(QDir::Dirs | QDir::NoDotAndDotDot).front());
+        const QString generation =
+            entry + "/" +
+            QString::fromStdString(wright::ReadWholeFile((entry + "/current").toStdString())).trimmed();
+        const std::string damaged = (generation + "/Rock_01_02.Junk").toStdString();
+        std::string content = wright::ReadWholeFile(damaged);
+        content.replace(content.find("-----"), 5, "-----\r\nseven");
+        wright::WriteFileSafely(damaged, content);
+
+        desktop->QueueMessage(MessageAnswer::Recover);
+        desktop->QueueMessage();
+        QVERIFY(!form->OfferRecovery());
+        const std::string said = desktop->Messages().at(1);
+        QVERIFY2(said.find("\"recovered work/Rock_01_02.Junk\": line ") != std::string::npos, said.c_str());
+        QCOMPARE(desktop->shown.at(1).icon, wright::MessageIcon::Critical);
+        QVERIFY(Now(*form) == started);
+        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(EntryCount(), 1); // offered again at the next start
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (wright::testing::IsRecoveryChild())
+        return ChildEdits();
+    JunkRecoveryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_recovery.moc"
