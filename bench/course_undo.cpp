@@ -44,8 +44,8 @@ struct FullWindow {
         form.findChild<QListWidget*>("List2")->setCurrentRow(fence);
         form.Form_KeyDown(Qt::Key_Backspace);
     }
-    bool Full() const {
-        const TrackDocument& d = const_cast<FrmEditorMain&>(form).Document();
+    bool Full() {
+        const TrackDocument& d = form.Document();
         return d.CheckpointCount == MaxCheckpoints && d.LastFence == MaxFences - 1 &&
                d.PathCount == MaxCompletePaths && d.Fences[0].LastPoint == FencePointSlots - 1;
     }
