@@ -7,6 +7,7 @@
 #include "desktop.h"
 #include "field.h"
 #include "form1.h"
+#include "fullgravset.h"
 #include "qtdesktop.h"
 #include "rendercases.h"
 
@@ -15,23 +16,15 @@
 
 #include <cstdio>
 #include <map>
-#include <random>
 
 namespace {
 
-std::vector<field::GravPoint> Points() {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<field::GravPoint> points;
-    for (int i = 0; i < field::MaxGravPoints; ++i)
-        points.push_back({u(random), u(random), u(random) * 20 - 10, static_cast<int16_t>(i % 3)});
-    return points;
-}
+using field::bench::FullSet;
 
 template <bool Fast> void BM_Render(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    const auto points = Points();
+    const auto points = FullSet();
     wright::Canvas canvas;
     canvas.resize(w, h);
     std::vector<field::Segment> segments;
@@ -58,7 +51,7 @@ template <bool Fast> void BM_Render(benchmark::State& state) {
 
 // The fast render's arithmetic alone, to see what the drawing costs.
 void BM_Compute(benchmark::State& state) {
-    const auto points = Points();
+    const auto points = FullSet();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             field::RenderField(points, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
@@ -72,7 +65,7 @@ void BM_WindowRender(benchmark::State& state) {
     form.DrawingArea()->setFixedSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     form.adjustSize();
     QApplication::processEvents();
-    for (const field::GravPoint& p : Points())
+    for (const field::GravPoint& p : FullSet())
         form.Document().Append(p);
     for (auto _ : state)
         form.mnuGravRender_Click();

@@ -44,45 +44,59 @@ bool CheckTrackValue(std::string& text, bool integerRequired) {
 }
 
 bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
-    auto sameFence = [](const auto& a, const auto& b) { return a == b || *a == *b; };
+    auto same = [](const auto& a, const auto& b) { return a == b || *a == *b; };
     return CheckpointCount == other.CheckpointCount && LastFence == other.LastFence &&
            PathCount == other.PathCount && Laps == other.Laps && Rescale == other.Rescale &&
            Description == other.Description && DocumentDescription == other.DocumentDescription &&
            ScreenWrapping == other.ScreenWrapping && SecondEndPending == other.SecondEndPending &&
-           PathStage == other.PathStage && Checkpoints == other.Checkpoints && Paths == other.Paths &&
-           std::equal(Fences.begin(), Fences.end(), other.Fences.begin(), other.Fences.end(), sameFence);
+           PathStage == other.PathStage && same(Checkpoints, other.Checkpoints) && same(Paths, other.Paths) &&
+           (Fences == other.Fences ||
+            std::equal(Fences->begin(), Fences->end(), other.Fences->begin(), other.Fences->end(), same));
 }
 
 TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last) {
     TrackSnapshot snapshot;
-    snapshot.Checkpoints = doc.Checkpoints;
+    snapshot.Checkpoints =
+        *last.Checkpoints == doc.Checkpoints
+            ? last.Checkpoints
+            : std::make_shared<const std::array<Checkpoint, MaxCheckpoints>>(doc.Checkpoints);
     snapshot.CheckpointCount = doc.CheckpointCount;
     snapshot.LastFence = doc.LastFence;
-    snapshot.Paths = doc.Paths;
+    snapshot.Paths = *last.Paths == doc.Paths
+                         ? last.Paths
+                         : std::make_shared<const std::array<PathPoint, PathSlots>>(doc.Paths);
     snapshot.PathCount = doc.PathCount;
     snapshot.DocumentDescription = doc.Description;
-    snapshot.Fences.reserve(doc.Fences.size());
+    const TrackSnapshot::FenceList& lastFences = *last.Fences;
+    auto fences = std::make_shared<TrackSnapshot::FenceList>();
+    fences->reserve(doc.Fences.size());
+    bool allSame = lastFences.size() == doc.Fences.size();
     for (size_t i = 0; i < doc.Fences.size(); ++i) {
         // A deleted fence moves the ones after it down a place.
         std::shared_ptr<const Fence> same;
         for (size_t j : {i, i + 1}) {
-            if (j < last.Fences.size() && *last.Fences[j] == doc.Fences[i]) {
-                same = last.Fences[j];
+            if (j < lastFences.size() && *lastFences[j] == doc.Fences[i]) {
+                same = lastFences[j];
                 break;
             }
         }
-        snapshot.Fences.push_back(same ? std::move(same) : std::make_shared<const Fence>(doc.Fences[i]));
+        if (!same)
+            same = std::make_shared<const Fence>(doc.Fences[i]);
+        allSame = allSame && same == lastFences[i];
+        fences->push_back(std::move(same));
     }
+    snapshot.Fences = allSame ? last.Fences : std::move(fences);
     return snapshot;
 }
 
 void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot) {
-    doc.Checkpoints = snapshot.Checkpoints;
+    doc.Checkpoints = *snapshot.Checkpoints;
     doc.CheckpointCount = snapshot.CheckpointCount;
-    for (size_t i = 0; i < doc.Fences.size() && i < snapshot.Fences.size(); ++i)
-        doc.Fences[i] = *snapshot.Fences[i];
+    const TrackSnapshot::FenceList& fences = *snapshot.Fences;
+    for (size_t i = 0; i < doc.Fences.size() && i < fences.size(); ++i)
+        doc.Fences[i] = *fences[i];
     doc.LastFence = snapshot.LastFence;
-    doc.Paths = snapshot.Paths;
+    doc.Paths = *snapshot.Paths;
     doc.PathCount = snapshot.PathCount;
     doc.Description = snapshot.DocumentDescription;
 }

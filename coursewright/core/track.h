@@ -63,13 +63,18 @@ struct TrackDocument {
 };
 
 // A track as the undo history keeps it, with the half-placed checkpoint or path point and the option
-// boxes as typed. Fences are shared, never changed, between snapshots for as long as they stay the same.
+// boxes as typed. The tables are shared, never changed, between snapshots for as long as they stay the
+// same: the checkpoints, the path points, each fence and the list of fences, so that a step costs the
+// history little more than what it changed.
 struct TrackSnapshot {
-    std::array<Checkpoint, MaxCheckpoints> Checkpoints{};
+    using FenceList = std::vector<std::shared_ptr<const Fence>>;
+    std::shared_ptr<const std::array<Checkpoint, MaxCheckpoints>> Checkpoints =
+        std::make_shared<const std::array<Checkpoint, MaxCheckpoints>>();
     int16_t CheckpointCount = 0;
-    std::vector<std::shared_ptr<const Fence>> Fences;
+    std::shared_ptr<const FenceList> Fences = std::make_shared<const FenceList>();
     int16_t LastFence = -1;
-    std::array<PathPoint, PathSlots> Paths{};
+    std::shared_ptr<const std::array<PathPoint, PathSlots>> Paths =
+        std::make_shared<const std::array<PathPoint, PathSlots>>();
     int16_t PathCount = 0;
     std::string Laps, Rescale, Description;
     // The track's Description, which the caption shows; the description box can differ from it while

@@ -82,7 +82,7 @@ wright::RecoveryDocument KeepTrackWindow(const KeptTrackWindow& kept) {
     // The first end of a half-placed checkpoint sits in the slot after the complete ones, which the file
     // does not carry.
     if (track.SecondEndPending && track.CheckpointCount < MaxCheckpoints) {
-        const Checkpoint& pending = track.Checkpoints[static_cast<size_t>(track.CheckpointCount)];
+        const Checkpoint& pending = (*track.Checkpoints)[static_cast<size_t>(track.CheckpointCount)];
         doc.facts.emplace_back(SecondEndFact, "1");
         doc.facts.emplace_back(FirstEndXFact, FloatText(pending.X1));
         doc.facts.emplace_back(FirstEndYFact, FloatText(pending.Y1));

@@ -186,3 +186,47 @@ TEST(TrackPicture, LayersInTheirColours) {
     EXPECT_EQ(std::get<LineOp>(grid.Ops()[110]).to, (Pt{640, 470}));
     EXPECT_EQ(std::get<LineOp>(grid.Ops()[110]).colour, colours::Grid);
 }
+
+// The history stays small only while a step shares every table it did not change with the step before.
+TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
+    TrackDocument doc;
+    doc.CheckpointCount = 2;
+    doc.Checkpoints[1] = {1, 2, 3, 4};
+    doc.LastFence = 2;
+    for (int16_t f = 0; f < 3; ++f)
+        doc.Fences[static_cast<size_t>(f)] = {f, {}};
+    const TrackSnapshot first = SnapshotTrack(doc, {});
+
+    const TrackSnapshot unchanged = SnapshotTrack(doc, first);
+    EXPECT_EQ(unchanged.Checkpoints, first.Checkpoints);
+    EXPECT_EQ(unchanged.Paths, first.Paths);
+    EXPECT_EQ(unchanged.Fences, first.Fences);
+
+    AddFencePoint(doc, 1, 50, 60);
+    const TrackSnapshot added = SnapshotTrack(doc, first);
+    EXPECT_EQ(added.Checkpoints, first.Checkpoints);
+    EXPECT_EQ(added.Paths, first.Paths);
+    EXPECT_NE(added.Fences, first.Fences);
+    for (size_t f = 0; f < added.Fences->size(); ++f)
+        EXPECT_EQ((*added.Fences)[f] == (*first.Fences)[f], f != 1) << f;
+    EXPECT_FALSE(added == first);
+
+    // A deleted fence moves the later ones down a place, still shared.
+    DeleteFence(doc, 0);
+    const TrackSnapshot deleted = SnapshotTrack(doc, added);
+    EXPECT_EQ((*deleted.Fences)[0], (*added.Fences)[1]);
+    EXPECT_EQ((*deleted.Fences)[1], (*added.Fences)[2]);
+
+    doc.Checkpoints[0] = {9, 9, 9, 9};
+    const TrackSnapshot moved = SnapshotTrack(doc, deleted);
+    EXPECT_NE(moved.Checkpoints, deleted.Checkpoints);
+    EXPECT_EQ(moved.Fences, deleted.Fences);
+
+    TrackDocument back;
+    RestoreTrack(back, first);
+    EXPECT_EQ(back.CheckpointCount, 2);
+    EXPECT_EQ(back.Checkpoints[1], (Checkpoint{1, 2, 3, 4}));
+    EXPECT_EQ(back.LastFence, 2);
+    EXPECT_EQ(back.Fences[1].LastPoint, 1);
+    EXPECT_TRUE(SnapshotTrack(back, {}) == first);
+}

@@ -108,7 +108,7 @@ TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {
     WriteTrackFile(writer, doc);
     wright::ValueLineReader reader;
     reader.OpenText("saved.Track", writer.Content());
-    EXPECT_EQ(back.Track.Checkpoints[0].Y1, ReadTrackFile(reader, {}).Checkpoints[0].Y1);
-    EXPECT_NEAR(back.Track.Checkpoints[0].Y1, 100, 1e-4);
+    EXPECT_EQ((*back.Track.Checkpoints)[0].Y1, ReadTrackFile(reader, {}).Checkpoints[0].Y1);
+    EXPECT_NEAR((*back.Track.Checkpoints)[0].Y1, 100, 1e-4);
     EXPECT_EQ(KeepTrackWindow(back).files, first.files);
 }

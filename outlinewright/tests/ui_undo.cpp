@@ -184,6 +184,23 @@ private slots:
         QVERIFY(Now().SameBesidesCaption(after));
     }
 
+    // The history stays small only while a step shares every mesh and entry it did not change.
+    void unchangedMeshesAndEntriesAreShared() {
+        const auto first = form->History().Before();
+        QCOMPARE(form->History().Before().Entries, first.Entries);
+        ClickUnit(2, 2); // a vertex for the first mesh
+        const auto added = form->History().Before();
+        QVERIFY(added.Entries != first.Entries);
+        QVERIFY((*added.Entries)[0] != (*first.Entries)[0]);
+        QCOMPARE((*added.Entries)[1], (*first.Entries)[1]);
+        desktop->QueueInput("Hull");
+        Menu("mnuRename");
+        const auto renamed = form->History().Before();
+        QVERIFY((*renamed.Entries)[0] != (*added.Entries)[0]);
+        QCOMPARE((*renamed.Entries)[0]->Mesh, (*added.Entries)[0]->Mesh);
+        QCOMPARE((*renamed.Entries)[0]->Name, std::string("Hull"));
+    }
+
     void removingTheOnlyMeshIsOneStep() {
         Menu("mnuRemove");
         const Shown before = Now();

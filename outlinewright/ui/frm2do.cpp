@@ -106,10 +106,13 @@ private:
 } // namespace
 
 bool MeshesSnapshot::operator==(const MeshesSnapshot& other) const {
-    return std::equal(Entries.begin(), Entries.end(), other.Entries.begin(), other.Entries.end(),
-                      [](const Entry& a, const Entry& b) {
-                          return a.Id == b.Id && a.Name == b.Name && a.Checked == b.Checked &&
-                                 (a.Mesh == b.Mesh || *a.Mesh == *b.Mesh);
+    if (Entries == other.Entries)
+        return true;
+    return std::equal(Entries->begin(), Entries->end(), other.Entries->begin(), other.Entries->end(),
+                      [](const std::shared_ptr<const Entry>& a, const std::shared_ptr<const Entry>& b) {
+                          return a == b ||
+                                 (a->Id == b->Id && a->Name == b->Name && a->Checked == b->Checked &&
+                                  (a->Mesh == b->Mesh || *a->Mesh == *b->Mesh));
                       });
 }
 
@@ -230,8 +233,13 @@ void Frm2do::ConnectControls() {
         const int row = list1_->row(item);
         // The box has already changed: the step's start is the document with it as it was.
         MeshesSnapshot before = history_.Before();
-        if (row >= 0 && static_cast<size_t>(row) < before.Entries.size())
-            before.Entries[static_cast<size_t>(row)].Checked = item->checkState() != Qt::Checked;
+        if (row >= 0 && static_cast<size_t>(row) < before.Entries->size()) {
+            auto entries = std::make_shared<MeshesSnapshot::EntryList>(*before.Entries);
+            auto entry = std::make_shared<MeshesSnapshot::Entry>(*(*entries)[static_cast<size_t>(row)]);
+            entry->Checked = item->checkState() != Qt::Checked;
+            (*entries)[static_cast<size_t>(row)] = std::move(entry);
+            before.Entries = std::move(entries);
+        }
         SelectEntry(row);
         history_.Record(item->checkState() == Qt::Checked ? "Show mesh" : "Hide mesh", std::move(before));
     });
@@ -550,25 +558,36 @@ bool Frm2do::SaveCurrentMesh() {
 MeshesSnapshot Frm2do::TakeSnapshot() {
     MeshesSnapshot snapshot;
     snapshot.Current = currentMesh_;
-    const size_t entries = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
-    snapshot.Entries.reserve(entries);
-    const auto& last = lastSnapshot_.Entries;
-    for (size_t i = 0; i < entries; ++i) {
+    const size_t count = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
+    auto entries = std::make_shared<MeshesSnapshot::EntryList>();
+    entries->reserve(count);
+    const MeshesSnapshot::EntryList& last = *lastSnapshot_.Entries;
+    bool allSame = count == last.size();
+    for (size_t i = 0; i < count; ++i) {
         const QListWidgetItem* item = list1_->item(static_cast<int>(i));
-        MeshesSnapshot::Entry entry{nullptr, item->text().toStdString(), item->checkState() == Qt::Checked,
-                                    meshIds_[i]};
-        // An unchanged mesh is shared with the snapshot before; after a New or a Remove it sits one
-        // place further on or back.
+        std::string name = item->text().toStdString();
+        const bool checked = item->checkState() == Qt::Checked;
+        const int id = meshIds_[i];
+        // An unchanged entry is shared with the snapshot before, and so is an unchanged mesh under a new
+        // name or box; after a New or a Remove it sits one place further on or back.
+        std::shared_ptr<const MeshesSnapshot::Entry> entry;
         for (size_t j : {i, i + 1, i - 1}) {
-            if (j < last.size() && last[j].Id == entry.Id && *last[j].Mesh == meshes_[i]) {
-                entry.Mesh = last[j].Mesh;
+            if (j < last.size() && last[j]->Id == id && *last[j]->Mesh == meshes_[i]) {
+                if (last[j]->Name == name && last[j]->Checked == checked)
+                    entry = last[j];
+                else
+                    entry = std::make_shared<const MeshesSnapshot::Entry>(
+                        MeshesSnapshot::Entry{last[j]->Mesh, std::move(name), checked, id});
                 break;
             }
         }
-        if (!entry.Mesh)
-            entry.Mesh = std::make_shared<const MeshRecord>(meshes_[i]);
-        snapshot.Entries.push_back(std::move(entry));
+        if (!entry)
+            entry = std::make_shared<const MeshesSnapshot::Entry>(MeshesSnapshot::Entry{
+                std::make_shared<const MeshRecord>(meshes_[i]), std::move(name), checked, id});
+        allSame = allSame && entry == last[i];
+        entries->push_back(std::move(entry));
     }
+    snapshot.Entries = allSame ? lastSnapshot_.Entries : std::move(entries);
     lastSnapshot_ = snapshot;
     return snapshot;
 }
@@ -579,19 +598,19 @@ void Frm2do::RestoreSnapshot(const MeshesSnapshot& snapshot) {
     {
         QSignalBlocker block(list1_);
         list1_->clear();
-        for (const MeshesSnapshot::Entry& entry : snapshot.Entries) {
-            auto* item = new QListWidgetItem(Q(entry.Name));
+        for (const auto& entry : *snapshot.Entries) {
+            auto* item = new QListWidgetItem(Q(entry->Name));
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(entry.Checked ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(entry->Checked ? Qt::Checked : Qt::Unchecked);
             list1_->addItem(item);
-            meshes_.push_back(*entry.Mesh);
-            meshIds_.push_back(entry.Id);
+            meshes_.push_back(*entry->Mesh);
+            meshIds_.push_back(entry->Id);
         }
     }
     lastSnapshot_ = snapshot;
     // A Place Center armed on the document before is not carried over to the one put back.
     placeCentreArmed_ = false;
-    if (!snapshot.Entries.empty())
+    if (!snapshot.Entries->empty())
         SelectEntry(std::clamp<int>(snapshot.Current, 0, list1_->count() - 1));
 }
 
@@ -646,8 +665,9 @@ std::function<wright::RecoveryDocument()> Frm2do::TakeForRecovery() {
     KeptMeshes kept;
     kept.Current = snapshot.Current;
     kept.FileName = fileName_;
-    kept.Meshes.reserve(snapshot.Entries.size());
-    for (const MeshesSnapshot::Entry& entry : snapshot.Entries) {
+    kept.Meshes.reserve(snapshot.Entries->size());
+    for (const auto& shared : *snapshot.Entries) {
+        const MeshesSnapshot::Entry& entry = *shared;
         KeptMesh mesh{entry.Mesh, entry.Name, entry.Checked, {}, nullptr};
         if (auto saved = onDisk_.find(entry.Id); saved != onDisk_.end()) {
             mesh.FilePath = saved->second.Path;
@@ -674,14 +694,17 @@ bool Frm2do::TakeUpRecovered(const wright::RecoveryDocument& doc) {
     }
     MeshesSnapshot recovered;
     recovered.Current = static_cast<int16_t>(kept.Current);
-    recovered.Entries.reserve(kept.Meshes.size());
+    auto entries = std::make_shared<MeshesSnapshot::EntryList>();
+    entries->reserve(kept.Meshes.size());
     for (KeptMesh& mesh : kept.Meshes) {
         const int id = nextMeshId_++;
         // Each mesh counts as unsaved exactly when it did before: against what its file held.
         if (mesh.FileHeld)
             onDisk_[id] = {std::move(mesh.FilePath), std::move(mesh.FileHeld)};
-        recovered.Entries.push_back({std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id});
+        entries->push_back(std::make_shared<const MeshesSnapshot::Entry>(
+            MeshesSnapshot::Entry{std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id}));
     }
+    recovered.Entries = std::move(entries);
     MeshesSnapshot before = history_.Before();
     fileName_ = kept.FileName;
     RestoreSnapshot(recovered);

@@ -34,7 +34,9 @@ class Desktop;
 namespace outline {
 
 // The window's document as the undo history keeps it: every mesh with its list entry's name and box,
-// and which one is current. A mesh is shared between snapshots for as long as it stays unchanged.
+// and which one is current. A mesh, an entry and the whole list of entries are each shared between
+// snapshots for as long as they stay unchanged, so a step costs the history little more than what it
+// changed.
 struct MeshesSnapshot {
     struct Entry {
         std::shared_ptr<const MeshRecord> Mesh;
@@ -42,7 +44,8 @@ struct MeshesSnapshot {
         bool Checked = true;
         int Id = 0; // the mesh's own number for its whole life, through undo and redo
     };
-    std::vector<Entry> Entries;
+    using EntryList = std::vector<std::shared_ptr<const Entry>>;
+    std::shared_ptr<const EntryList> Entries = std::make_shared<const EntryList>();
     int16_t Current = 0;
     // Equal when the meshes, names and boxes are; which one is current is the view's, not a change.
     bool operator==(const MeshesSnapshot& other) const;
