@@ -7,6 +7,7 @@
 #include "qtdesktop.h"
 #include "trackcanvas.h"
 #include "trackfile.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -76,12 +77,4 @@ BENCHMARK(BM_MouseMove)->Name("pointer_move_full_tables")->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "fulltrack.h"
 #include "qtdesktop.h"
 #include "trackfile.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -86,12 +87,4 @@ BENCHMARK(BM_HistoryOf1000Edits)->Name("history_of_1000_edits")->Unit(benchmark:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "fullgravset.h"
 #include "qtdesktop.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -71,12 +72,4 @@ BENCHMARK(BM_UndoRedoFullSet)->Name("undo_redo_256_points")->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

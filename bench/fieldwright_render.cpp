@@ -10,6 +10,7 @@
 #include "fullgravset.h"
 #include "qtdesktop.h"
 #include "rendercases.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -113,9 +114,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb with a DISPLAY measures a real window).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenUnlessTold();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::vector<field::testing::RenderCase> cases = field::testing::RenderCases();

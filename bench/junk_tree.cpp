@@ -6,6 +6,7 @@
 #include "largestjunktree.h"
 #include "paths.h"
 #include "qtdesktop.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -89,10 +90,4 @@ BENCHMARK(BM_LoadJunkTree301)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include "largestmeshes.h"
 #include "meshcanvas.h"
 #include "qtdesktop.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -52,14 +53,4 @@ BENCHMARK(BM_VertexDataAndClipboard)->Name("vertex_text_and_clipboard")->Unit(be
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb with a DISPLAY measures a real window and
-    // the real clipboard).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // what 1,000 single-vertex edits cost the history in memory.
 #include "frm2do.h"
 #include "largestmeshes.h"
+#include "windowbenchmain.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -76,12 +77,4 @@ BENCHMARK(BM_HistoryOf1000Edits)->Name("history_of_1000_edits")->Unit(benchmark:
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+WRIGHT_WINDOW_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "crashrecovery.h"
 #include "form1.h"
+#include "junkwindowview.h"
 #include "paths.h"
 #include "recoverychild.h"
 #include "safefile.h"
@@ -23,6 +24,9 @@
 #include <map>
 
 using namespace scrap;
+using scrap::testing::SavedInto;
+using scrap::testing::Shown;
+using scrap::testing::ShownIn;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
@@ -31,48 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// All the window shows of its tree.
-struct Shown {
-    JunkSnapshot tree;
-    int16_t current = 0;
-    QStringList nodes; // text, parent's text, and whether selected
-    QStringList boxes;
-    QImage canvas;
-    bool operator==(const Shown& o) const {
-        return tree == o.tree && current == o.current && nodes == o.nodes && boxes == o.boxes &&
-               canvas == o.canvas;
-    }
-};
-
 template <typename T> T* W(Form1& form, const char* name) {
     return form.findChild<T*>(name);
-}
-
-Shown Now(Form1& form) {
-    Shown s;
-    s.tree = form.Document().Snapshot({});
-    s.current = form.Document().CurrentPiece;
-    for (int n = 1; n <= form.Document().NodeCount(); ++n) {
-        QTreeWidgetItem* item = form.NodeItem(n);
-        s.nodes << item->text(0) + "<" + (item->parent() ? item->parent()->text(0) : "") +
-                       (item->isSelected() ? "*" : "");
-    }
-    for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
-        s.boxes << W<QLineEdit>(form, box)->text() + (W<QLineEdit>(form, box)->isEnabled() ? "" : " (off)");
-    for (const char* label : {"Label2", "Label3", "Label5"})
-        s.boxes << W<QLabel>(form, label)->text();
-    s.canvas = form.Pic1()->Image();
-    return s;
-}
-
-std::map<std::string, std::string> SavedInto(Form1& form, const fs::path& folder) {
-    fs::create_directories(folder);
-    if (!form.SaveJunkTree(folder.string() + "/"))
-        return {};
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = wright::ReadWholeFile(entry.path().string());
-    return files;
 }
 
 // The edits the killed editor made: the sample tree loaded, then a piece drawn on without closing its
@@ -151,7 +115,7 @@ private slots:
         MakeEdits(reference, referenceDesktop, trees);
         reference
             .cmdRefresh_Click(); // "New chunk" leaves the canvas as it was; a recovered tree is drawn whole
-        expected_ = Now(reference);
+        expected_ = ShownIn(reference);
         expectedCaption_ = reference.windowTitle();
         expectedSaved_ = SavedInto(reference, fs::path(scratch_.path().toStdString()) / "reference");
         QVERIFY(!expectedSaved_.empty());
@@ -167,7 +131,7 @@ private slots:
         form = std::make_unique<Form1>(*desktop);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        started = Now(*form);
+        started = ShownIn(*form);
         QCOMPARE(EntryCount(), 1);
     }
     void cleanup() {
@@ -181,7 +145,7 @@ private slots:
         QVERIFY(form->OfferRecovery());
         QVERIFY(QString::fromStdString(desktop->Messages().at(0)).startsWith("Recover unsaved work from "));
         QCOMPARE(desktop->shown.at(0).buttons, wright::MessageButtons::RecoverDiscard);
-        QVERIFY(Now(*form) == expected_);
+        QVERIFY(ShownIn(*form) == expected_);
         QCOMPARE(form->windowTitle(), expectedCaption_);
         QCOMPARE(form->RootName, std::string("Rock"));
         QCOMPARE(form->TreeFolder(), TreesIn(killed_.path()).string());
@@ -197,10 +161,10 @@ private slots:
         QCOMPARE(form->History().Count(), 1);
         QCOMPARE(form->History().UndoText(), QString("Recover"));
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(Now(*form) == started);
+        QVERIFY(ShownIn(*form) == started);
         QVERIFY(!form->IsModified());
         Keys(Qt::CTRL | Qt::Key_Y);
-        QVERIFY(Now(*form) == expected_);
+        QVERIFY(ShownIn(*form) == expected_);
 
         // Saved byte for byte as the killed editor would have; the save removes the entry.
         QCOMPARE(SavedInto(*form, fs::path(dataHome_->path().toStdString()) / "saved"), expectedSaved_);
@@ -211,7 +175,7 @@ private slots:
     void discardRemovesTheEntryAndLeavesTheStartUpTree() {
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(!form->OfferRecovery());
-        QVERIFY(Now(*form) == started);
+        QVERIFY(ShownIn(*form) == started);
         QVERIFY(!form->IsModified());
         QCOMPARE(EntryCount(), 0);
     }
@@ -234,7 +198,7 @@ private slots:
         const std::string said = desktop->Messages().at(1);
         QVERIFY2(said.find("\"recovered work/Rock_01_02.Junk\": line ") != std::string::npos, said.c_str());
         QCOMPARE(desktop->shown.at(1).icon, wright::MessageIcon::Critical);
-        QVERIFY(Now(*form) == started);
+        QVERIFY(ShownIn(*form) == started);
         QCOMPARE(form->History().Count(), 0);
         QCOMPARE(EntryCount(), 1); // offered again at the next start
     }

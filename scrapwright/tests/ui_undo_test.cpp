@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "form1.h"
 #include "form2.h"
+#include "junkwindowview.h"
 #include "paths.h"
 #include "safefile.h"
 #include "scripteddesktop.h"
@@ -19,34 +20,15 @@
 #include <map>
 
 using namespace scrap;
+using scrap::testing::FilesIn;
+using scrap::testing::Shown;
+using scrap::testing::ShownIn;
 using wright::FileChoice;
 using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
 
-namespace {
-
-// All the window shows of its tree.
-struct Shown {
-    JunkSnapshot tree;
-    int16_t current = 0;
-    QStringList nodes; // text, parent's text, and whether selected
-    QStringList boxes;
-    QImage canvas;
-    bool operator==(const Shown& o) const {
-        return tree == o.tree && current == o.current && nodes == o.nodes && boxes == o.boxes &&
-               canvas == o.canvas;
-    }
-};
-
-std::map<std::string, std::string> FilesIn(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = wright::ReadWholeFile(entry.path().string());
-    return files;
-}
-
-} // namespace
+namespace {} // namespace
 
 class JunkUndoTest : public QObject {
     Q_OBJECT
@@ -65,22 +47,7 @@ class JunkUndoTest : public QObject {
     }
     void Chunk(const char* entry) { form->findChild<QAction*>(entry)->trigger(); }
     void Keys(QKeyCombination keys) { QTest::keyClick(form->Pic1(), keys.key(), keys.keyboardModifiers()); }
-    Shown Now() {
-        Shown s;
-        s.tree = form->Document().Snapshot({});
-        s.current = form->Document().CurrentPiece;
-        for (int n = 1; n <= form->Document().NodeCount(); ++n) {
-            QTreeWidgetItem* item = form->NodeItem(n);
-            s.nodes << item->text(0) + "<" + (item->parent() ? item->parent()->text(0) : "") +
-                           (item->isSelected() ? "*" : "");
-        }
-        for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5"})
-            s.boxes << W<QLineEdit>(box)->text();
-        for (const char* label : {"Label2", "Label3", "Label5"})
-            s.boxes << W<QLabel>(label)->text();
-        s.canvas = form->Pic1()->Image();
-        return s;
-    }
+    Shown Now() { return ShownIn(*form); }
     // Saves the tree into a fresh folder and gives the files written.
     std::map<std::string, std::string> Saved(const char* name) {
         const fs::path folder = tmp / name;

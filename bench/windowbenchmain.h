@@ -1,0 +1,24 @@
+#pragma once
+// The main of a benchmark that opens windows: offscreen unless told otherwise (QT_QPA_PLATFORM=xcb
+// with a DISPLAY measures a real window), one application, then the benchmarks.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+inline void OffscreenUnlessTold() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace bench
+
+#define WRIGHT_WINDOW_BENCHMARK_MAIN()                                                                       \
+    int main(int argc, char** argv) {                                                                        \
+        bench::OffscreenUnlessTold();                                                                        \
+        QApplication app(argc, argv);                                                                        \
+        benchmark::Initialize(&argc, argv);                                                                  \
+        benchmark::RunSpecifiedBenchmarks();                                                                 \
+        benchmark::Shutdown();                                                                               \
+        return 0;                                                                                            \
+    }
