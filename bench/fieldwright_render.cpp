@@ -114,7 +114,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::OffscreenUnlessTold();
+    windowbench::OffscreenUnlessTold();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const std::vector<field::testing::RenderCase> cases = field::testing::RenderCases();

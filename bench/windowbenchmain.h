@@ -4,18 +4,18 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-namespace bench {
+namespace windowbench {
 
 inline void OffscreenUnlessTold() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-} // namespace bench
+} // namespace windowbench
 
 #define WRIGHT_WINDOW_BENCHMARK_MAIN()                                                                       \
     int main(int argc, char** argv) {                                                                        \
-        bench::OffscreenUnlessTold();                                                                        \
+        windowbench::OffscreenUnlessTold();                                                                  \
         QApplication app(argc, argv);                                                                        \
         benchmark::Initialize(&argc, argv);                                                                  \
         benchmark::RunSpecifiedBenchmarks();                                                                 \
