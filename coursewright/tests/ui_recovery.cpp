@@ -27,6 +27,7 @@ using course::TrackSnapshot;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
+using wright::testing::RecoveryEntryCount;
 using wright::testing::ScriptedDesktop;
 using wright::testing::TempFolder;
 
@@ -125,11 +126,6 @@ void Describe(const Shown& a, const Shown& b) {
                << a.fenceControls << b.fenceControls;
 }
 
-int EntryCount() {
-    return static_cast<int>(
-        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 // An entry as an editor killed before it could close would leave it.
 void LeaveEntry(const std::string& trackFile) {
     wright::RecoveryDocument doc;
@@ -209,7 +205,7 @@ private slots:
         expected.hide();
 
         UseDataHome(childHome.str());
-        QCOMPARE(EntryCount(), 1);
+        QCOMPARE(RecoveryEntryCount(), 1);
         StartWindow();
         const Shown started = Now(*form);
         desktop->QueueMessage(MessageAnswer::Recover);
@@ -246,7 +242,7 @@ private slots:
         QVERIFY(Now(*form).track == edited.track);
         QCOMPARE(SaveAs(*form, *desktop, "recovered"), saved);
         form->Recovery().WaitForWorker();
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
         form.reset(); // it holds its entry's lock until it goes, and the folder goes with the test
     }
 
@@ -285,7 +281,7 @@ private slots:
         QCOMPARE(form->History().Count(), 0);
         QVERIFY(!form->IsModified());
         form->Recovery().WaitForWorker();
-        QCOMPARE(EntryCount(), entriesAfter);
+        QCOMPARE(RecoveryEntryCount(), entriesAfter);
         form.reset();
     }
 };

@@ -19,6 +19,7 @@ using field::GravPoint;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
+using wright::testing::RecoveryEntryCount;
 using wright::testing::ScriptedDesktop;
 
 namespace {
@@ -46,11 +47,6 @@ std::vector<GravPoint> PointsEdited() {
     QTemporaryDir folder;
     EditAsTheKilledEditorDid(form, desktop, folder.path());
     return form.Document().Snapshot();
-}
-
-int EntryCount() {
-    return static_cast<int>(
-        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // Runs in the child: the edits, then a wait to be killed.
@@ -94,7 +90,7 @@ private slots:
 
     void aKilledEditorsPointsComeBackAsUnsavedWork() {
         QCOMPARE(wright::testing::RunChildAndKillIt(dataHome->path()), QString());
-        QCOMPARE(EntryCount(), 1);
+        QCOMPARE(RecoveryEntryCount(), 1);
 
         StartWindow();
         desktop->QueueMessage(MessageAnswer::Recover);
@@ -120,7 +116,7 @@ private slots:
         bytes << in.rdbuf();
         QCOMPARE(bytes.str(), field::GravFileContent(held));
         form->Recovery().WaitForWorker();
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
 
         // One undo goes back to the window as it started.
         form->Undo();
@@ -134,7 +130,7 @@ private slots:
         QVERIFY(!form->OfferRecovery());
         QCOMPARE(form->Document().Count(), 0);
         QVERIFY(!form->IsModified());
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
         QVERIFY(!form->OfferRecovery()); // asked once
         QCOMPARE(desktop->shown.size(), size_t(1));
     }
@@ -143,11 +139,11 @@ private slots:
         StartWindow();
         desktop->QueueInput("1");
         QTest::mouseClick(form->DrawingArea(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTRY_COMPARE_WITH_TIMEOUT(EntryCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(RecoveryEntryCount(), 1, 5000);
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(form->close());
         form->Recovery().WaitForWorker();
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
     }
 
     void aDamagedEntryIsRefusedWithItsLineAndTheWindowStaysAsItWas() {
@@ -165,7 +161,7 @@ private slots:
         QVERIFY(QString::fromStdString(desktop->Messages().at(1)).contains("line 3"));
         QCOMPARE(form->Document().Count(), 0);
         QVERIFY(!form->IsModified());
-        QCOMPARE(EntryCount(), 1); // still there for another try
+        QCOMPARE(RecoveryEntryCount(), 1); // still there for another try
     }
 };
 

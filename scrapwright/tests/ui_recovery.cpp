@@ -30,6 +30,7 @@ using scrap::testing::ShownIn;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
+using wright::testing::RecoveryEntryCount;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
 
@@ -71,11 +72,6 @@ int ChildEdits() {
         return 1;
     MakeEdits(form, desktop, TreesIn(qEnvironmentVariable("XDG_DATA_HOME")));
     return wright::testing::WaitToBeKilled(form.Recovery());
-}
-
-int EntryCount() {
-    return static_cast<int>(
-        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 } // namespace
@@ -132,7 +128,7 @@ private slots:
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         started = ShownIn(*form);
-        QCOMPARE(EntryCount(), 1);
+        QCOMPARE(RecoveryEntryCount(), 1);
     }
     void cleanup() {
         QVERIFY2(desktop->Problems().empty(), desktop->Problems().c_str());
@@ -169,7 +165,7 @@ private slots:
         // Saved byte for byte as the killed editor would have; the save removes the entry.
         QCOMPARE(SavedInto(*form, fs::path(dataHome_->path().toStdString()) / "saved"), expectedSaved_);
         form->Recovery().WaitForWorker();
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
     }
 
     void discardRemovesTheEntryAndLeavesTheStartUpTree() {
@@ -177,7 +173,7 @@ private slots:
         QVERIFY(!form->OfferRecovery());
         QVERIFY(ShownIn(*form) == started);
         QVERIFY(!form->IsModified());
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
     }
 
     void aDamagedRecoveredFileIsNamedAndNothingIsTaken() {
@@ -200,7 +196,7 @@ private slots:
         QCOMPARE(desktop->shown.at(1).icon, wright::MessageIcon::Critical);
         QVERIFY(ShownIn(*form) == started);
         QCOMPARE(form->History().Count(), 0);
-        QCOMPARE(EntryCount(), 1); // offered again at the next start
+        QCOMPARE(RecoveryEntryCount(), 1); // offered again at the next start
     }
 };
 

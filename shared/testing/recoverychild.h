@@ -14,6 +14,7 @@
 #include "crashrecovery.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -22,6 +23,12 @@
 #include <cstdio>
 
 namespace wright::testing {
+
+// How many entries of this program's work are kept (each a folder of its own).
+inline int RecoveryEntryCount() {
+    return static_cast<int>(
+        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 inline bool IsRecoveryChild() {
     return qEnvironmentVariableIsSet("WRIGHT_RECOVERY_CHILD");

@@ -1,5 +1,6 @@
 // Keeping unsaved work against a crash: when it is kept, when it goes, and who is offered it.
 #include "crashrecovery.h"
+#include "recoverychild.h"
 #include "scripteddesktop.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <memory>
 
 using namespace wright;
+using wright::testing::RecoveryEntryCount;
 using wright::testing::ScriptedDesktop;
 
 namespace {
@@ -56,11 +58,6 @@ struct TextWindow {
         return *ReadRecoveryEntry(entry.toStdString()).File("doc.txt");
     }
 };
-
-int EntryCount() {
-    return static_cast<int>(
-        QDir(CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
 
 } // namespace
 
@@ -145,7 +142,7 @@ private slots:
         QCOMPARE(desktop.shown.at(0).buttons, MessageButtons::RecoverDiscard);
         QVERIFY(QString::fromStdString(desktop.shown.at(0).text).startsWith("Recover unsaved work from "));
         QCOMPARE(took, taken);
-        QCOMPARE(EntryCount(), entryAfter ? 1 : 0);
+        QCOMPARE(RecoveryEntryCount(), entryAfter ? 1 : 0);
         if (!taken)
             return;
         QCOMPARE(handed.Fact("origin"), std::string("/data/doc.txt"));
@@ -156,7 +153,7 @@ private slots:
         QVERIFY(!third.recovery->Offer(desktop, nullptr, [](const RecoveryDocument&) { return true; }));
         starting.stack.setClean();
         starting.recovery->WaitForWorker();
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
     }
 
     void aWindowThatCannotTakeTheWorkUpLeavesItForAnotherTry() {
@@ -169,10 +166,10 @@ private slots:
         ScriptedDesktop desktop;
         desktop.QueueMessage(MessageAnswer::Recover);
         QVERIFY(!starting.recovery->Offer(desktop, nullptr, [](const RecoveryDocument&) { return false; }));
-        QCOMPARE(EntryCount(), 1);
+        QCOMPARE(RecoveryEntryCount(), 1);
         desktop.QueueMessage(MessageAnswer::Discard);
         QVERIFY(!starting.recovery->Offer(desktop, nullptr, [](const RecoveryDocument&) { return true; }));
-        QCOMPARE(EntryCount(), 0);
+        QCOMPARE(RecoveryEntryCount(), 0);
     }
 
     void theNewestOfSeveralIsOfferedTheRestWait() {
