@@ -133,8 +133,10 @@ bool CrashRecovery::EnsureEntry() {
     if (!id_.isEmpty())
         return true;
     const QString folder = Folder();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        qWarning("Unsaved work cannot be kept for recovery: no folder can be made for it.");
         return false;
+    }
     const QString id = QString::number(QDateTime::currentMSecsSinceEpoch()) + "-" +
                        QString::number(QCoreApplication::applicationPid());
     lock_ = TryLock(folder + "/" + id + ".lock");
@@ -163,7 +165,14 @@ bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
         RecoveryDocument doc;
     };
     std::optional<Found> newest;
-    const QStringList ids = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // A lock whose editor ended before it made its entry holds nothing: taking it clears it away.
+    const QDir recoveryFolder(folder);
+    for (const QString& lockName : recoveryFolder.entryList({"*.lock"}, QDir::Files)) {
+        const QString id = lockName.chopped(5);
+        if (id != id_ && !recoveryFolder.exists(id))
+            TryLock(folder + "/" + lockName);
+    }
+    const QStringList ids = recoveryFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& id : ids) {
         if (id == id_)
             continue;

@@ -156,6 +156,26 @@ private slots:
         QCOMPARE(RecoveryEntryCount(), 0);
     }
 
+    void locksOfEditorsThatEndedBeforeKeepingAnythingAreClearedAway() {
+        QDir().mkpath(CrashRecovery::Folder());
+        {
+            // Left by an editor killed between taking its lock and writing its entry.
+            QFile lock(CrashRecovery::Folder() + "/1-99999999.lock");
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("99999999\nnothing\n\n");
+        }
+        TextWindow running;
+        running.Type("held");
+        QTRY_COMPARE_WITH_TIMEOUT(running.Kept(), std::string("held"), 2000);
+        TextWindow starting;
+        ScriptedDesktop desktop;
+        QVERIFY(!starting.recovery->Offer(desktop, nullptr, [](const RecoveryDocument&) { return true; }));
+        QVERIFY(desktop.shown.empty());
+        const QStringList locks = QDir(CrashRecovery::Folder()).entryList({"*.lock"}, QDir::Files);
+        QCOMPARE(locks.size(), 1); // the running editor's alone
+        QVERIFY(running.recovery->EntryFolder().endsWith(locks.at(0).chopped(5)));
+    }
+
     void aWindowThatCannotTakeTheWorkUpLeavesItForAnotherTry() {
         {
             TextWindow crashed;
