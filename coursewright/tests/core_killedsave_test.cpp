@@ -39,21 +39,13 @@ std::string Content(const TrackDocument& doc) {
 } // namespace
 
 TEST(KilledSave, AFullTrackFileIsTheOldOrTheNewOne) {
-    const auto folder = wright::testing::FastScratchFolder("course-killed");
     const TrackDocument docs[2] = {FullTrack(1.5f), FullTrack(-2.25f)};
     const wright::testing::FolderBytes versions[2] = {{{"Full.Track", Content(docs[0])}},
                                                       {{"Full.Track", Content(docs[1])}}};
-    const std::string path = (folder / "Full.Track").string();
-    auto save = [&](int v) { WriteTrackFile(path, docs[v]); };
-    save(0);
-    auto outcome = wright::testing::KillSavesAtManyMoments(folder, save, versions, 200);
-    EXPECT_EQ(outcome.problem, "");
-    EXPECT_EQ(outcome.kills, 200);
-    std::printf("200 kills over rounds of %ld us: %d files left behind by the kills\n",
-                outcome.roundMicroseconds, outcome.leftoverSiblings);
-
-    save(1);
-    EXPECT_EQ(wright::testing::FileBytes(path), versions[1].at("Full.Track"));
-    EXPECT_EQ(wright::testing::StrayFiles(folder, versions[1]), 0); // and clears what the kills left
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(wright::testing::KilledSavesLeaveWholeFiles("course-killed", versions,
+                                                          [&](const std::filesystem::path& folder, int v) {
+                                                              WriteTrackFile((folder / "Full.Track").string(),
+                                                                             docs[v]);
+                                                          }),
+              "");
 }

@@ -38,31 +38,20 @@ JunkDocument LargestTree(int salt) {
 } // namespace
 
 TEST(KilledSave, EveryFileOfALargestTreeIsTheOldOrTheNewOne) {
-    const auto folder = wright::testing::FastScratchFolder("scrap-killed");
     const JunkDocument docs[2] = {LargestTree(1), LargestTree(2)};
     const SavePlan plans[2] = {PlanTreeSave(docs[0]), PlanTreeSave(docs[1])};
     ASSERT_EQ(plans[0].files.size(), 301u);
     FolderBytes versions[2];
     for (int v = 0; v < 2; ++v)
-        for (const PlannedFile& f : plans[v].files)
-            versions[v][f.baseName + ".Junk"] =
-                JunkFileContent(docs[v].Pieces[f.node], f.children, f.nextFile);
+        for (auto& [name, bytes] : PlannedFileContents(docs[v], plans[v]))
+            versions[v][name] = std::move(bytes);
     ASSERT_EQ(versions[0].size(), versions[1].size());
 
     // The save of the editor: every file written beside its target, then all put in place.
-    auto save = [&](int v) { WritePlannedFiles(folder.string(), docs[v], plans[v]); };
-    save(0);
-    auto outcome = wright::testing::KillSavesAtManyMoments(folder, save, versions, 200);
-    EXPECT_EQ(outcome.problem, "");
-    EXPECT_EQ(outcome.kills, 200);
-    std::printf("200 kills over rounds of %ld us: %d left the tree part old, part new; %d files left behind "
-                "by the kills\n",
-                outcome.roundMicroseconds, outcome.mixedFolders, outcome.leftoverSiblings);
-
-    // A later save goes through whatever the kills left.
-    save(1);
-    for (const auto& [name, bytes] : versions[1])
-        EXPECT_EQ(wright::testing::FileBytes(folder / name), bytes) << name;
-    EXPECT_EQ(wright::testing::StrayFiles(folder, versions[1]), 0); // and clears what the kills left
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(wright::testing::KilledSavesLeaveWholeFiles("scrap-killed", versions,
+                                                          [&](const std::filesystem::path& folder, int v) {
+                                                              WritePlannedFiles(folder.string(), docs[v],
+                                                                                plans[v]);
+                                                          }),
+              "");
 }

@@ -128,4 +128,38 @@ inline KilledSaveOutcome KillSavesAtManyMoments(const std::filesystem::path& fol
     return outcome;
 }
 
+// The whole check for an editor's save, in a scratch folder of its own: version 0 saved, then saves
+// killed at `kills` moments, each leaving every file whole in one version or the other; then a later
+// save of version 1 goes through whatever the kills left, and clears it. save(folder, v) writes version
+// v into folder the way the editor saves; versions[v] is what that leaves there. Gives "" when all
+// went so, else what went wrong.
+inline std::string
+KilledSavesLeaveWholeFiles(const std::string& label, const FolderBytes (&versions)[2],
+                           const std::function<void(const std::filesystem::path& folder, int version)>& save,
+                           int kills = 200) {
+    const std::filesystem::path folder = FastScratchFolder(label);
+    const auto saveHere = [&](int v) { save(folder, v); };
+    saveHere(0);
+    const KilledSaveOutcome outcome = KillSavesAtManyMoments(folder, saveHere, versions, kills);
+    std::string problem = outcome.problem;
+    if (problem.empty() && outcome.kills != kills)
+        problem = std::to_string(outcome.kills) + " kills of " + std::to_string(kills);
+    std::printf("%d kills over rounds of %ld us: %d left the folder part old, part new; %d files left behind "
+                "by the kills\n",
+                outcome.kills, outcome.roundMicroseconds, outcome.mixedFolders, outcome.leftoverSiblings);
+    if (problem.empty()) {
+        saveHere(1);
+        for (const auto& [name, bytes] : versions[1]) {
+            if (FileBytes(folder / name) != bytes) {
+                problem = "the save after the kills left " + name + " without its new bytes";
+                break;
+            }
+        }
+    }
+    if (problem.empty() && StrayFiles(folder, versions[1]) != 0)
+        problem = "the save after the kills left files beside the documents";
+    std::filesystem::remove_all(folder);
+    return problem;
+}
+
 } // namespace wright::testing
