@@ -2,6 +2,7 @@
 // back the track and all the window shows of it (saved byte for byte as before); the clean state; the
 // question before a track is closed away (scripted desktop).
 #include "canvas.h"
+#include "closequestion.h"
 #include "frmeditormain.h"
 #include "paths.h"
 #include "safefile.h"
@@ -220,15 +221,7 @@ private slots:
         QVERIFY(form->IsModified());
     }
 
-    void closeAsks_data() {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("saveWorks");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << int(MessageAnswer::Save) << true << true;
-        QTest::newRow("save cancelled") << int(MessageAnswer::Save) << false << false;
-        QTest::newRow("discard") << int(MessageAnswer::Discard) << true << true;
-        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << true << false;
-    }
+    void closeAsks_data() { wright::testing::AddScriptedCloseQuestionRows(); }
     void closeAsks() {
         QFETCH(int, answer);
         QFETCH(bool, saveWorks);

@@ -1,6 +1,7 @@
 // Undo and redo in the gravity window, the clean state it keeps against the file last opened or saved,
 // and the question before unsaved points are closed away (answered through the scripted desktop).
 #include "canvas.h"
+#include "closequestion.h"
 #include "form1.h"
 #include "scripteddesktop.h"
 
@@ -132,15 +133,7 @@ private slots:
         QCOMPARE(form->Document().Count(), 1);
     }
 
-    void closeAsksBeforeUnsavedPointsAreLost_data() {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("saveWorks");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << int(MessageAnswer::Save) << true << true;
-        QTest::newRow("save cancelled") << int(MessageAnswer::Save) << false << false;
-        QTest::newRow("discard") << int(MessageAnswer::Discard) << true << true;
-        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << true << false;
-    }
+    void closeAsksBeforeUnsavedPointsAreLost_data() { wright::testing::AddScriptedCloseQuestionRows(); }
     void closeAsksBeforeUnsavedPointsAreLost() {
         QFETCH(int, answer);
         QFETCH(bool, saveWorks);

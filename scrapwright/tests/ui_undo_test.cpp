@@ -1,6 +1,7 @@
 // Undo and redo in the junk window: every command one step that puts back the tree and all the window
 // shows of it (saved byte for byte as before); the clean state; the question before a tree is closed away.
 #include "canvas.h"
+#include "closequestion.h"
 #include "form1.h"
 #include "form2.h"
 #include "junkwindowview.h"
@@ -268,15 +269,7 @@ private slots:
         QVERIFY(!form->IsModified());
     }
 
-    void closeAsks_data() {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("saveWorks");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("save") << int(MessageAnswer::Save) << true << true;
-        QTest::newRow("save cancelled") << int(MessageAnswer::Save) << false << false;
-        QTest::newRow("discard") << int(MessageAnswer::Discard) << true << true;
-        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << true << false;
-    }
+    void closeAsks_data() { wright::testing::AddScriptedCloseQuestionRows(); }
     void closeAsks() {
         QFETCH(int, answer);
         QFETCH(bool, saveWorks);

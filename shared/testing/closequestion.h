@@ -1,6 +1,8 @@
 #pragma once
-// "Save changes before closing?" answered on the real desktop the four ways a user can, for editors whose
-// Save opens a file dialog: a table test takes the rows, then queues the answer of its row.
+// "Save changes before closing?" answered the four ways a user can: on the scripted desktop, and on the
+// real desktop for editors whose Save opens a file dialog. A table test takes the rows, then queues the
+// answer of its row.
+#include "desktop.h"
 #include "modalanswerer.h"
 
 #include <QtTest>
@@ -8,6 +10,18 @@
 #include <string>
 
 namespace wright::testing {
+
+// Columns "answer" (a MessageAnswer), "saveWorks" (whether the Save that follows goes through) and
+// "closes" (whether the window goes), for the scripted desktop.
+inline void AddScriptedCloseQuestionRows() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveWorks");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("save") << int(MessageAnswer::Save) << true << true;
+    QTest::newRow("save cancelled") << int(MessageAnswer::Save) << false << false;
+    QTest::newRow("discard") << int(MessageAnswer::Discard) << true << true;
+    QTest::newRow("cancel") << int(MessageAnswer::Cancel) << true << false;
+}
 
 // Columns "answer" (save, save refused, discard, cancel) and "closes" (whether the window goes).
 inline void AddCloseQuestionRows() {
