@@ -107,11 +107,6 @@ std::string TrackState(FrmEditorMain& form) {
     return state;
 }
 
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
 } // namespace
 
 class TrackBadFilesTest : public QObject {
@@ -127,17 +122,7 @@ class TrackBadFilesTest : public QObject {
 
     // Loads path through the real dialog; gives what the boxes showed after it.
     QStringList Load(const std::string& path, int boxesAfter) {
-        ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
-        for (int i = 0; i < boxesAfter; ++i)
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
-        Press("Command3");
-        QTest::qWait(20); // a box that came up late would be seen
-        // A box that had to be closed by force fails the row as a box of its own.
-        QStringList seen = answerer.seen.mid(1);
-        if (!answerer.Problems().isEmpty())
-            seen << "problem: " + answerer.Problems();
-        return seen;
+        return wright::testing::BoxesAfterChoosing(path, boxesAfter, [this] { Press("Command3"); });
     }
 
 private slots:
@@ -173,13 +158,8 @@ private slots:
             row.make(path);
             const QStringList seen = Load(path, 1);
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
-            QVERIFY2(seen.size() == 1, qPrintable(why));
-            const std::string message = seen[0].toStdString();
-            QVERIFY2(message.find(FileName(row.row)) != std::string::npos, qPrintable(why));
-            if (row.line > 0)
-                QVERIFY2(message.find("line " + std::to_string(row.line) + " ") != std::string::npos,
-                         qPrintable(why));
-            QVERIFY2(message.find(row.because) != std::string::npos, qPrintable(why));
+            const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QVERIFY2(TrackState(*form) == stateBefore, qPrintable(why));
             QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
             QVERIFY2(form->Pic1()->Image() == imageBefore, qPrintable(why));
@@ -208,29 +188,20 @@ private slots:
     // A full disk or a read-only folder: one message naming the file and why, the former file whole,
     // and no caption, label or path that would read as saved.
     void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
-        struct Case {
-            const char* row;
-            const char* because;
-        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
         const std::string folder = dir->File("saved");
         fs::create_directory(folder);
         const std::string path = folder + "/lap.Track";
         WriteBytes(path, Joined(GoodLines));
-        for (const Case& c : cases) {
+        for (const auto& c : wright::testing::UnwritableSaves) {
             const std::string stateBefore = TrackState(*form);
             const QString captionBefore = form->windowTitle();
-            wright::testing::PermissionBitsBind bind;
-            const bool full = std::string(c.row) == "full disk";
-            if (full)
-                wright::testing::SetWriteForTests(DiskFull);
-            else
-                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            // The save fails while this lives.
+            auto failing = std::make_unique<wright::testing::SaveCannotBeWritten>(c, folder);
             ModalAnswerer answerer;
             answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
                 .Then(ModalAnswerer::Key(Qt::Key_Return));
             Press("Command4");
-            wright::testing::SetWriteForTests(nullptr);
-            fs::permissions(folder, fs::perms::owner_all);
+            failing.reset();
             QCOMPARE(answerer.Problems(), QString());
             QCOMPARE(answerer.seen.size(), 2);
             QVERIFY2(answerer.seen[1].contains("lap.Track") && answerer.seen[1].contains(c.because),
@@ -238,10 +209,7 @@ private slots:
             QCOMPARE(wright::ReadWholeFile(path), Joined(GoodLines));
             QCOMPARE(form->windowTitle(), captionBefore);
             QCOMPARE(TrackState(*form), stateBefore);
-            int files = 0;
-            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-                ++files;
-            QCOMPARE(files, 1);
+            QCOMPARE(wright::testing::FileNamesIn(folder), (QStringList{"lap.Track"}));
         }
     }
 };

@@ -59,11 +59,6 @@ std::string FileName(const std::string& row) {
     return wright::testing::RowFileName(row, "", ".grav");
 }
 
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
 } // namespace
 
 class FieldBadFilesTest : public QObject {
@@ -77,17 +72,8 @@ class FieldBadFilesTest : public QObject {
 
     // Opens path through the real dialog; gives what the boxes showed after it.
     QStringList Open(const std::string& path, int boxesAfter) {
-        ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
-        for (int i = 0; i < boxesAfter; ++i)
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
-        Action("mnuFileOpen")->trigger();
-        QTest::qWait(20); // a box that came up late would be seen
-        // A box that had to be closed by force fails the row as a box of its own.
-        QStringList seen = answerer.seen.mid(1);
-        if (!answerer.Problems().isEmpty())
-            seen << "problem: " + answerer.Problems();
-        return seen;
+        return wright::testing::BoxesAfterChoosing(path, boxesAfter,
+                                                   [this] { Action("mnuFileOpen")->trigger(); });
     }
 
 private slots:
@@ -121,13 +107,8 @@ private slots:
             row.make(path);
             const QStringList seen = Open(path, 1);
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
-            QVERIFY2(seen.size() == 1, qPrintable(why));
-            const std::string message = seen[0].toStdString();
-            QVERIFY2(message.find(FileName(row.row)) != std::string::npos, qPrintable(why));
-            if (row.line > 0)
-                QVERIFY2(message.find("line " + std::to_string(row.line) + " ") != std::string::npos,
-                         qPrintable(why));
-            QVERIFY2(message.find(row.because) != std::string::npos, qPrintable(why));
+            const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QVERIFY2(form->Document().Count() == countBefore && form->Document().GravPoints == before,
                      qPrintable(why));
             QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
@@ -161,28 +142,19 @@ private slots:
     // A full disk or a read-only folder: one message naming the file and why, the former file whole,
     // and no caption or path that would read as saved.
     void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
-        struct Case {
-            const char* row;
-            const char* because;
-        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
-        for (const Case& c : cases) {
+        for (const auto& c : wright::testing::UnwritableSaves) {
             const std::string path = folder->File("field.grav");
             WriteBytes(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
             const std::string former = wright::ReadWholeFile(path);
             const QString captionBefore = form->windowTitle();
             const std::string pathBefore = form->GravPath();
-            wright::testing::PermissionBitsBind bind;
-            const bool full = std::string(c.row) == "full disk";
-            if (full)
-                wright::testing::SetWriteForTests(DiskFull);
-            else
-                fs::permissions(folder->Path(), fs::perms::owner_read | fs::perms::owner_exec);
+            // The save fails while this lives.
+            auto failing = std::make_unique<wright::testing::SaveCannotBeWritten>(c, folder->Path());
             ModalAnswerer answerer;
             answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
                 .Then(ModalAnswerer::Key(Qt::Key_Return));
             Action("mnuFileSave")->trigger();
-            wright::testing::SetWriteForTests(nullptr);
-            fs::permissions(folder->Path(), fs::perms::owner_all);
+            failing.reset();
             QCOMPARE(answerer.Problems(), QString());
             QCOMPARE(answerer.seen.size(), 2);
             QVERIFY2(answerer.seen[1].contains("field.grav") && answerer.seen[1].contains(c.because),
@@ -190,8 +162,7 @@ private slots:
             QCOMPARE(wright::ReadWholeFile(path), former);
             QCOMPARE(form->windowTitle(), captionBefore);
             QCOMPARE(form->GravPath(), pathBefore);
-            for (const auto& entry : fs::directory_iterator(folder->Path()))
-                QCOMPARE(QString::fromStdString(entry.path().filename().string()), QString("field.grav"));
+            QCOMPARE(wright::testing::FileNamesIn(folder->str()), QStringList{"field.grav"});
         }
     }
 };

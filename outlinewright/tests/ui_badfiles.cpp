@@ -79,11 +79,6 @@ std::string AllMeshes(Frm2do& form) {
     return all;
 }
 
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
 } // namespace
 
 class MeshBadFilesTest : public QObject {
@@ -97,17 +92,7 @@ class MeshBadFilesTest : public QObject {
 
     // Loads path through the real dialog; gives what the boxes showed after it.
     QStringList Load(const std::string& path, int boxesAfter) {
-        ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
-        for (int i = 0; i < boxesAfter; ++i)
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
-        Click("Command1");
-        QTest::qWait(20); // a box that came up late would be seen
-        // A box that had to be closed by force fails the row as a box of its own.
-        QStringList seen = answerer.seen.mid(1);
-        if (!answerer.Problems().isEmpty())
-            seen << "problem: " + answerer.Problems();
-        return seen;
+        return wright::testing::BoxesAfterChoosing(path, boxesAfter, [this] { Click("Command1"); });
     }
 
 private slots:
@@ -148,13 +133,9 @@ private slots:
             row.file.make(path);
             const QStringList seen = Load(path, 1);
             const QString why = QString::fromStdString(row.file.row) + ": " + seen.join(" | ");
-            QVERIFY2(seen.size() == 1, qPrintable(why));
-            const std::string message = seen[0].toStdString();
-            QVERIFY2(message.find(FileName(row.file.row)) != std::string::npos, qPrintable(why));
-            if (row.file.line > 0)
-                QVERIFY2(message.find("line " + std::to_string(row.file.line) + " ") != std::string::npos,
-                         qPrintable(why));
-            QVERIFY2(message.find(row.file.because) != std::string::npos, qPrintable(why));
+            const QString fault =
+                wright::testing::BadFileMessageFault(row.file, FileName(row.file.row), seen);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QVERIFY2(AllMeshes(*form) == meshesBefore, qPrintable(why));
             QVERIFY2(form->List1()->count() == 2, qPrintable(why));
             QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
@@ -183,29 +164,20 @@ private slots:
     // A full disk or a read-only folder: one message naming the file and why, the former file whole,
     // and no caption that would read as saved.
     void savesThatCannotBeWrittenSaySoAndKeepTheFormerFile() {
-        struct Case {
-            const char* row;
-            const char* because;
-        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
         const std::string dir = tmp->File("saved");
         fs::create_directory(dir);
         const std::string path = dir + "/mesh.2do";
         WriteBytes(path, " 0 \r\n1,1\r\n");
-        for (const Case& c : cases) {
+        for (const auto& c : wright::testing::UnwritableSaves) {
             const QString captionBefore = form->windowTitle();
             const std::string fileBefore = form->FileName();
-            wright::testing::PermissionBitsBind bind;
-            const bool full = std::string(c.row) == "full disk";
-            if (full)
-                wright::testing::SetWriteForTests(DiskFull);
-            else
-                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            // The save fails while this lives.
+            auto failing = std::make_unique<wright::testing::SaveCannotBeWritten>(c, dir);
             ModalAnswerer answerer;
             answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)))
                 .Then(ModalAnswerer::Key(Qt::Key_Return));
             Click("Command2");
-            wright::testing::SetWriteForTests(nullptr);
-            fs::permissions(dir, fs::perms::owner_all);
+            failing.reset();
             QCOMPARE(answerer.Problems(), QString());
             QCOMPARE(answerer.seen.size(), 2);
             QVERIFY2(answerer.seen[1].contains("mesh.2do") && answerer.seen[1].contains(c.because),
@@ -213,10 +185,7 @@ private slots:
             QCOMPARE(wright::ReadWholeFile(path), std::string(" 0 \r\n1,1\r\n"));
             QCOMPARE(form->windowTitle(), captionBefore);
             QCOMPARE(form->FileName(), fileBefore);
-            int files = 0;
-            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
-                ++files;
-            QCOMPARE(files, 1);
+            QCOMPARE(wright::testing::FileNamesIn(dir), (QStringList{"mesh.2do"}));
         }
     }
 };

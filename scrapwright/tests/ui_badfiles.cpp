@@ -82,11 +82,6 @@ std::string TreeBytes(const scrap::JunkDocument& doc, bool withNames = true) {
     return all;
 }
 
-ssize_t DiskFull(int, const void*, size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-
 } // namespace
 
 class JunkBadFilesTest : public QObject {
@@ -100,17 +95,9 @@ class JunkBadFilesTest : public QObject {
 
     // Loads path through the real dialog; gives what the boxes showed after it.
     QStringList Load(const std::string& path, int boxesAfter) {
-        ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Type(QString::fromStdString(path)));
-        for (int i = 0; i < boxesAfter; ++i)
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
-        QTest::mouseClick(form->findChild<QPushButton*>("cmdLoad"), Qt::LeftButton);
-        QTest::qWait(20); // a box that came up late would be seen
-        // A box that had to be closed by force fails the row as a box of its own.
-        QStringList seen = answerer.seen.mid(1);
-        if (!answerer.Problems().isEmpty())
-            seen << "problem: " + answerer.Problems();
-        return seen;
+        return wright::testing::BoxesAfterChoosing(path, boxesAfter, [this] {
+            QTest::mouseClick(form->findChild<QPushButton*>("cmdLoad"), Qt::LeftButton);
+        });
     }
 
 private slots:
@@ -149,14 +136,8 @@ private slots:
             row.make(path);
             const QStringList seen = Load(path, 1);
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
-            QVERIFY2(seen.size() == 1, qPrintable(why));
-            const std::string message = seen[0].toStdString();
-            const std::string named = row.names.empty() ? FileName(row.row) : row.names;
-            QVERIFY2(message.find(named) != std::string::npos, qPrintable(why));
-            if (row.line > 0)
-                QVERIFY2(message.find("line " + std::to_string(row.line) + " ") != std::string::npos,
-                         qPrintable(why));
-            QVERIFY2(message.find(row.because) != std::string::npos, qPrintable(why));
+            const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QVERIFY2(TreeBytes(form->Document()) == treeBefore, qPrintable(why));
             QVERIFY2(form->TreeView1()->topLevelItemCount() == 1 &&
                          form->TreeView1()->topLevelItem(0)->childCount() == 1,
@@ -192,10 +173,6 @@ private slots:
     // A full disk or a read-only folder: one message naming the file and why, the former files whole,
     // and no caption that would read as saved.
     void savesThatCannotBeWrittenSaySoAndKeepTheFormerFiles() {
-        struct Case {
-            const char* row;
-            const char* because;
-        } cases[] = {{"full disk", "No space left on device"}, {"read-only folder", "Permission denied"}};
         const std::string dir = folder->File("saved");
         fs::create_directory(dir);
         QVERIFY(form->SaveJunkTree(dir + "/"));
@@ -203,19 +180,14 @@ private slots:
         const std::string formerChild = wright::ReadWholeFile(dir + "/Tree_01_01.Junk");
         form->Document().Pieces[1].Score = 99;
         form->Document().Pieces[2].Score = 98;
-        for (const Case& c : cases) {
+        for (const auto& c : wright::testing::UnwritableSaves) {
             form->setWindowTitle("before");
-            wright::testing::PermissionBitsBind bind;
-            const bool full = std::string(c.row) == "full disk";
-            if (full)
-                wright::testing::SetWriteForTests(DiskFull);
-            else
-                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            // The save fails while this lives.
+            auto failing = std::make_unique<wright::testing::SaveCannotBeWritten>(c, dir);
             ModalAnswerer answerer;
             answerer.Then(ModalAnswerer::Click("Yes")).Then(ModalAnswerer::Key(Qt::Key_Return));
             const bool saved = form->SaveJunkTree(dir + "/");
-            wright::testing::SetWriteForTests(nullptr);
-            fs::permissions(dir, fs::perms::owner_all);
+            failing.reset();
             QVERIFY(!saved);
             QCOMPARE(answerer.Problems(), QString());
             QCOMPARE(answerer.seen.size(), 2);
@@ -225,10 +197,7 @@ private slots:
             QCOMPARE(wright::ReadWholeFile(dir + "/_Tree.Junk"), formerRoot);
             QCOMPARE(wright::ReadWholeFile(dir + "/Tree_01_01.Junk"), formerChild);
             QCOMPARE(form->windowTitle(), QString("before"));
-            int files = 0;
-            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
-                ++files;
-            QCOMPARE(files, 2);
+            QCOMPARE(wright::testing::FileNamesIn(dir), (QStringList{"Tree_01_01.Junk", "_Tree.Junk"}));
         }
     }
 };
