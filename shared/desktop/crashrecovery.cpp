@@ -89,7 +89,7 @@ void CrashRecovery::Schedule() {
     if (timer_.isActive())
         return;
     int delay = g_firstDelayMs;
-    if (keptSinceClean_) {
+    if (entryKept_) {
         const qint64 since = MonotonicMs() - lastKeptMs_;
         delay = static_cast<int>(std::clamp<qint64>(g_periodMs - since, g_firstDelayMs, g_periodMs));
     }
@@ -116,15 +116,15 @@ void CrashRecovery::KeepNow() {
             qWarning("Unsaved work could not be kept for recovery: %s", e.what());
         }
     });
-    keptSinceClean_ = true;
+    entryKept_ = true;
     lastKeptMs_ = MonotonicMs();
 }
 
 void CrashRecovery::Forget() {
     timer_.stop();
-    keptSinceClean_ = false;
-    if (id_.isEmpty())
+    if (!entryKept_)
         return;
+    entryKept_ = false;
     const std::string entry = EntryFolder().toStdString();
     worker_->start([entry] { RemoveRecoveryEntry(entry); });
 }
@@ -210,7 +210,7 @@ bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
         }
         id_ = newest->id;
         lock_ = std::move(newest->lock);
-        keptSinceClean_ = false;
+        entryKept_ = true;
         Check();
         return true;
     case MessageAnswer::Discard:

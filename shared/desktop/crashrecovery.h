@@ -80,8 +80,8 @@ private:
     std::unique_ptr<QThreadPool> worker_;
     std::unique_ptr<QLockFile> lock_;
     QString id_;
-    bool keptSinceClean_ = false;
-    qint64 lastKeptMs_ = 0; // monotonic clock of the last keeping
+    bool entryKept_ = false; // this window's work is in its entry (kept, or taken up from one)
+    qint64 lastKeptMs_ = 0;  // monotonic clock of the last keeping
 };
 
 } // namespace wright
