@@ -145,13 +145,6 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
     return true;
 }
 
-const std::string* FindFact(const wright::RecoveryDocument& kept, const std::string& key) {
-    for (const auto& [factKey, value] : kept.facts)
-        if (factKey == key)
-            return &value;
-    return nullptr;
-}
-
 } // namespace
 
 wright::RecoveryDocument KeepJunkTree(const JunkDocument& doc, const JunkWindowFacts& window) {
@@ -203,7 +196,7 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
                                  ".");
     };
     for (int n = 1; n <= doc.NodeCount(); ++n) {
-        const std::string* text = FindFact(kept, "node" + std::to_string(n));
+        const std::string* text = kept.FindFact("node" + std::to_string(n));
         if (!text)
             throw bad("it lacks the name of node " + std::to_string(n));
         TreeNode& node = doc.Nodes[static_cast<size_t>(n)];
@@ -219,7 +212,7 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
             throw bad("the fact \"" + key + "\" does not read as the rest of a piece");
     }
     int current = 1;
-    if (const std::string* fact = FindFact(kept, "current");
+    if (const std::string* fact = kept.FindFact("current");
         fact && ParseWhole(std::string_view(*fact), current) && current >= 1 && current <= doc.NodeCount())
         doc.CurrentPiece = static_cast<int16_t>(current);
     else
