@@ -115,16 +115,9 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
         const std::string_view key = word.substr(0, equals);
         const std::string_view value = word.substr(equals + 1);
         bool known = false;
-        for (const auto& f : FloatFields) {
-            if (key == f.name) {
-                float x = 0;
-                auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), x);
-                if (ec != std::errc() || p != value.data() + value.size())
-                    return false;
-                piece.*f.field = x;
-                known = true;
-            }
-        }
+        for (const auto& f : FloatFields)
+            if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
+                return false;
         for (const auto& f : ShortFields)
             if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
                 return false;
