@@ -1,4 +1,5 @@
 #include "fileerror.h"
+#include "permissionbits.h"
 #include "safefile.h"
 #include "tempfolder.h"
 #include "valueline.h"
@@ -179,7 +180,9 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     EXPECT_THROW(w.PutString("\"bad\", quote"), FileError);
     EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
 
-    if (::geteuid() != 0) { // root writes into read-only folders regardless
+    {
+        wright::testing::PermissionBitsBind bind; // root too is kept out of a read-only folder
+        EXPECT_TRUE(bind.Binding());
         ::chmod(dir.str().c_str(), 0555);
         EXPECT_THROW(WriteFileSafely(path, "x"), FileError);
         ::chmod(dir.str().c_str(), 0755);
