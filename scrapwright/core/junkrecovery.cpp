@@ -115,16 +115,9 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
         const std::string_view key = word.substr(0, equals);
         const std::string_view value = word.substr(equals + 1);
         bool known = false;
-        for (const auto& f : FloatFields) {
-            if (key == f.name) {
-                float x = 0;
-                auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), x);
-                if (ec != std::errc() || p != value.data() + value.size())
-                    return false;
-                piece.*f.field = x;
-                known = true;
-            }
-        }
+        for (const auto& f : FloatFields)
+            if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
+                return false;
         for (const auto& f : ShortFields)
             if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
                 return false;
@@ -143,13 +136,6 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
             return false;
     }
     return true;
-}
-
-const std::string* FindFact(const wright::RecoveryDocument& kept, const std::string& key) {
-    for (const auto& [factKey, value] : kept.facts)
-        if (factKey == key)
-            return &value;
-    return nullptr;
 }
 
 } // namespace
@@ -203,7 +189,7 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
                                  ".");
     };
     for (int n = 1; n <= doc.NodeCount(); ++n) {
-        const std::string* text = FindFact(kept, "node" + std::to_string(n));
+        const std::string* text = kept.FindFact("node" + std::to_string(n));
         if (!text)
             throw bad("it lacks the name of node " + std::to_string(n));
         TreeNode& node = doc.Nodes[static_cast<size_t>(n)];
@@ -219,7 +205,7 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
             throw bad("the fact \"" + key + "\" does not read as the rest of a piece");
     }
     int current = 1;
-    if (const std::string* fact = FindFact(kept, "current");
+    if (const std::string* fact = kept.FindFact("current");
         fact && ParseWhole(std::string_view(*fact), current) && current >= 1 && current <= doc.NodeCount())
         doc.CurrentPiece = static_cast<int16_t>(current);
     else

@@ -156,6 +156,13 @@ TEST(JunkRecovery, DamagedEntryNamesWhatCannotBeRead) {
                      f.second += " v200=1,2";
          },
          "\"piece1\""},
+        {"a piece's number damaged",
+         [](auto& k) {
+             for (auto& f : k.facts)
+                 if (f.first == "piece1")
+                     f.second = "OffsetX=3.3x";
+         },
+         "\"piece1\""},
         {"no file at all", [](auto& k) { k.files.clear(); }, "holds no Junk file"},
     };
     for (const Case& c : cases) {

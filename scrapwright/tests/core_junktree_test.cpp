@@ -1,6 +1,7 @@
 #include "fileerror.h"
 #include "junktree.h"
 #include "paths.h"
+#include "piecetext.h"
 #include "safefile.h"
 #include "tempfolder.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 using namespace scrap;
+using scrap::testing::PieceText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,11 +23,6 @@ public:
         wright::WriteFileSafely(File(name), content);
     }
 };
-
-std::string PieceText(const std::string& next, int parentLine) {
-    return "-1\r\n-----\r\n0\r\n0, 0\r\n0\r\n1\r\n" + next + "\r\n" + std::to_string(parentLine) +
-           "\r\n10\r\n1\r\n10\r\n";
-}
 
 } // namespace
 

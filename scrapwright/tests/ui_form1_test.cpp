@@ -4,6 +4,7 @@
 #include "form2.h"
 #include "junktree.h"
 #include "paths.h"
+#include "piecetext.h"
 #include "safefile.h"
 #include "scripteddesktop.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 
 using namespace scrap;
+using scrap::testing::PieceText;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
 
@@ -124,9 +126,7 @@ private slots:
         QCOMPARE(text1->text(), QString("ABCDEFGHIJKLMNOP"));
 
         // A loaded name of 18 characters stands whole and names the tree whole.
-        wright::WriteFileSafely(
-            (tmp / "Junk" / "_SpaceStationDebris.Junk").string(),
-            "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n-none-\r\n 0 \r\n 10 \r\n 1 \r\n 10 \r\n");
+        wright::WriteFileSafely((tmp / "Junk" / "_SpaceStationDebris.Junk").string(), PieceText("-none-", 0));
         desktop->QueueOpen(wright::FileChoice::Chosen((tmp / "Junk" / "_SpaceStationDebris.Junk").string(),
                                                       "_SpaceStationDebris.Junk"));
         Click("cmdLoad");
@@ -326,8 +326,7 @@ private slots:
 
         // A broken chain keeps the tree in hand, whole. The window takes no input while the files are
         // read, and takes it again for the message.
-        wright::WriteFileSafely((out / "_Bad.Junk").string(), "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n"
-                                                              "Gone.Junk\r\n 0 \r\n 10 \r\n 1 \r\n 10 \r\n");
+        wright::WriteFileSafely((out / "_Bad.Junk").string(), PieceText("Gone.Junk", 0));
         desktop->QueueOpen(wright::FileChoice::Chosen((out / "_Bad.Junk").string(), "_Bad.Junk"));
         desktop->QueueMessage();
         std::vector<bool> enabledWhileReading;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +18,36 @@ class Form2Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void controlsStandWhereTheyBelong() {
+        QWidget owner;
+        Form2 form2(&owner);
+        QCOMPARE(form2.windowTitle(), QString("Select Save Folder"));
+        QCOMPARE(form2.size(), QSize(385, 385));
+        const struct {
+            const char* name;
+            QRect place;
+            const char* caption; // nullptr: none to show
+        } controls[] = {
+            {"picFolder", {0, 0, 385, 385}, nullptr},
+            {"Drive1", {4, 4, 373, 21}, nullptr},
+            {"Dir1", {4, 32, 373, 321}, nullptr},
+            {"Command9", {4, 356, 69, 21}, "Cancel"},
+            {"Label6", {80, 360, 221, 13}, "Select the directory to save this rock"},
+            {"Command8", {308, 356, 69, 21}, "OK"},
+        };
+        for (const auto& c : controls) {
+            auto* widget = form2.findChild<QWidget*>(c.name);
+            QVERIFY2(widget, c.name);
+            QCOMPARE(widget->geometry(), c.place);
+            if (auto* button = qobject_cast<QPushButton*>(widget))
+                QCOMPARE(button->text(), QString(c.caption));
+            else if (auto* label = qobject_cast<QLabel*>(widget))
+                QCOMPARE(label->text(), QString(c.caption));
+        }
+        QVERIFY(form2.findChild<QPushButton*>("Command8")->isDefault());
+        QCOMPARE(form2.findChild<QLabel*>("Label6")->alignment(), Qt::AlignCenter);
+    }
+
     void theChosenFolderIsBroughtIntoViewOncePerShowing() {
         // Eighty folders side by side, the chosen one amid them, the last one holding more.
         QTemporaryDir tmp;

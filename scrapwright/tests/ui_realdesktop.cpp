@@ -6,8 +6,10 @@
 #include "form1.h"
 #include "junkpiece.h"
 #include "junktree.h"
+#include "junkwindowview.h"
 #include "modalanswerer.h"
 #include "paths.h"
+#include "piecetext.h"
 #include "qtdesktop.h"
 #include "safefile.h"
 #include "tempfolder.h"
@@ -25,26 +27,12 @@
 #include <memory>
 
 using namespace scrap;
+using scrap::testing::FilesIn;
+using scrap::testing::PieceText;
 using wright::testing::ModalAnswerer;
 namespace fs = std::filesystem;
 
-namespace {
-
-// A piece file with no vertices naming its next file and its parent line.
-std::string PieceText(const std::string& next, int parentLine) {
-    return "-1 \r\n-----\r\n 0 \r\n0, 0\r\n 0 \r\n 1 \r\n" + next + "\r\n " + std::to_string(parentLine) +
-           " \r\n 10 \r\n 1 \r\n 10 \r\n";
-}
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> FolderContent(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = wright::ReadWholeFile(entry.path().string());
-    return files;
-}
-
-} // namespace
+namespace {} // namespace
 
 class RealDesktopTest : public QObject {
     Q_OBJECT
@@ -160,7 +148,7 @@ private slots:
         };
         QCOMPARE(answer("cmdLoad", {ModalAnswerer::Type("_Rock.Junk")}).size(), 1);
         QCOMPARE(form->Document().PieceCount, 4);
-        const auto before = FolderContent(junk);
+        const auto before = FilesIn(junk);
         fs::remove(junk / "Rock_01_01.Junk");
 
         // The folder window starts on the data folder; No to the question writes nothing.
@@ -172,7 +160,7 @@ private slots:
         QVERIFY(!fs::exists(junk / "Rock_01_01.Junk"));
         // Yes writes the tree as it was read.
         QCOMPARE(answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Click("Yes")}).size(), 2);
-        QCOMPARE(FolderContent(junk), before);
+        QCOMPARE(FilesIn(junk), before);
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _Rock"));
 
         // A name a file cannot carry is refused before anything is written.
@@ -181,7 +169,7 @@ private slots:
             answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Key(Qt::Key_Return)});
         QCOMPARE(seen.size(), 2);
         QVERIFY2(seen[1].contains("cannot be saved"), qPrintable(seen[1]));
-        QCOMPARE(FolderContent(junk), before);
+        QCOMPARE(FilesIn(junk), before);
     }
 
     void anEighteenCharacterTreeNameComesBackUnderTheSameFileNames() {
@@ -193,7 +181,7 @@ private slots:
         for (const PlannedFile& f : PlanTreeSave(tree).files)
             WriteJunkFile((junk / (f.baseName + ".Junk")).string(), tree.Pieces[f.node], f.children,
                           f.nextFile);
-        const auto before = FolderContent(junk);
+        const auto before = FilesIn(junk);
 
         ModalAnswerer answerer;
         answerer.Then(ModalAnswerer::Type("_SpaceStationDebris.Junk"));
@@ -207,7 +195,7 @@ private slots:
         Press("cmdSave");
         QVERIFY2(saving.Problems().isEmpty(), qPrintable(saving.Problems()));
         QCOMPARE(saving.seen.last(), QString("This Junk already exists, overwrite?"));
-        QCOMPARE(FolderContent(junk), before); // no chain under a cut name beside it
+        QCOMPARE(FilesIn(junk), before); // no chain under a cut name beside it
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _SpaceStationDebris"));
     }
     // Closing over an unsaved rename: the question in a real box, each answer with a real key or click,

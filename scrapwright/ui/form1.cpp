@@ -9,11 +9,9 @@
 #include "style.h"
 #include "typinglimit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -112,9 +110,7 @@ void Form1::BuildControls() {
 
     frameSnap_ = Frame(this, "Frame2", "Snap Verts", 560, 88, 73, 61);
     frameSnap_->setToolTip(SnapTip);
-    check1_ = Make<QCheckBox>(frameSnap_, "Check1", 4, 16, 65, 13);
-    check1_->setText("Snap");
-    check1_->setChecked(true);
+    check1_ = CheckBox(frameSnap_, "Check1", "Snap", 4, 16, 65, 13, true);
     check1_->setToolTip(SnapTip);
     text6_ = TextBox(frameSnap_, "Text6", "5", 4, 36, 25, 19);
     text6_->setToolTip(SnapTip);

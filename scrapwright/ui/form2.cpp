@@ -1,13 +1,12 @@
 #include "form2.h"
 
+#include "controls.h"
 #include "paths.h"
 #include "savefolder.h"
-#include "style.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,7 +17,8 @@
 
 namespace scrap {
 
-using wright::Place;
+using wright::controls::Label;
+using wright::controls::Make;
 
 Form2::Form2(QWidget* owner) : QDialog(owner) {
     setObjectName("Form2");
@@ -29,13 +29,9 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(385, 385);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName("picFolder");
-    Place(panel, 0, 0, 385, 385);
+    auto* panel = Make<QWidget>(this, "picFolder", 0, 0, 385, 385);
 
-    drive1_ = new QComboBox(panel);
-    drive1_->setObjectName("Drive1");
-    Place(drive1_, 4, 4, 373, 21);
+    drive1_ = Make<QComboBox>(panel, "Drive1", 4, 4, 373, 21);
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady())
@@ -49,25 +45,19 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setRootPath("/");
-    dir1_ = new QTreeView(panel);
-    dir1_->setObjectName("Dir1");
-    Place(dir1_, 4, 32, 373, 321);
+    dir1_ = Make<QTreeView>(panel, "Dir1", 4, 32, 373, 321);
     dir1_->setModel(model_);
     for (int c = 1; c < model_->columnCount(); ++c)
         dir1_->hideColumn(c);
     dir1_->setHeaderHidden(true);
     dir1_->setIndentation(12);
 
-    auto* cancel = new QPushButton("Cancel", panel);
-    cancel->setObjectName("Command9");
-    Place(cancel, 4, 356, 69, 21);
-    auto* label = new QLabel("Select the directory to save this rock", panel);
-    label->setObjectName("Label6");
-    label->setAlignment(Qt::AlignCenter);
-    Place(label, 80, 360, 221, 13);
-    auto* ok = new QPushButton("OK", panel);
-    ok->setObjectName("Command8");
-    Place(ok, 308, 356, 69, 21);
+    // Plain push buttons: unlike the main window's, they take the focus when clicked.
+    auto* cancel = Make<QPushButton>(panel, "Command9", 4, 356, 69, 21);
+    cancel->setText("Cancel");
+    Label(panel, "Label6", "Select the directory to save this rock", 80, 360, 221, 13, Qt::AlignCenter);
+    auto* ok = Make<QPushButton>(panel, "Command8", 308, 356, 69, 21);
+    ok->setText("OK");
     ok->setDefault(true);
 
     connect(cancel, &QPushButton::clicked, this, [this] { Command9_Click(); });

@@ -105,12 +105,17 @@ const std::string* RecoveryDocument::File(const std::string& name) const {
     return nullptr;
 }
 
-std::string RecoveryDocument::Fact(const std::string& key) const {
+const std::string* RecoveryDocument::FindFact(const std::string& key) const {
     for (const auto& [factKey, value] : facts) {
         if (factKey == key)
-            return value;
+            return &value;
     }
-    return {};
+    return nullptr;
+}
+
+std::string RecoveryDocument::Fact(const std::string& key) const {
+    const std::string* value = FindFact(key);
+    return value ? *value : std::string();
 }
 
 void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& doc) {

@@ -21,7 +21,8 @@ struct RecoveryDocument {
     int64_t keptAt = 0;
 
     const std::string* File(const std::string& name) const;
-    std::string Fact(const std::string& key) const; // empty when not kept
+    const std::string* FindFact(const std::string& key) const; // null when not kept
+    std::string Fact(const std::string& key) const;            // empty when not kept
     bool operator==(const RecoveryDocument&) const = default;
 };
 

@@ -176,12 +176,8 @@ void FlushFolder(const std::filesystem::path& folder) {
 // A save killed midway (a crash, a power cut) leaves its sibling beside the target. Once a save of the
 // same file has gone through, such leftovers are cleared, one look at the folder for all the files put
 // in place, so that they do not gather in the user's folder.
-void ClearLeftSiblings(const std::vector<Staged>& saved) {
+void ClearLeftSiblings(const std::vector<Staged>& saved, const std::vector<std::filesystem::path>& folders) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> folders;
-    for (const Staged& s : saved)
-        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
-            folders.push_back(s.folder);
     for (const fs::path& folder : folders) {
         std::vector<std::string> prefixes;
         for (const Staged& s : saved)
@@ -203,14 +199,25 @@ void ClearLeftSiblings(const std::vector<Staged>& saved) {
     }
 }
 
+// Every staged file renamed over its target, each folder flushed once, leftovers of killed saves cleared.
+void PutAllInPlace(std::vector<Staged>& staged) {
+    for (Staged& s : staged)
+        PutInPlace(s);
+    std::vector<std::filesystem::path> folders;
+    for (const Staged& s : staged)
+        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
+            folders.push_back(s.folder);
+    for (const auto& folder : folders)
+        FlushFolder(folder);
+    ClearLeftSiblings(staged, folders);
+}
+
 } // namespace
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
     std::vector<Staged> staged;
     staged.push_back(Stage(path, content, true));
-    PutInPlace(staged.front());
-    FlushFolder(staged.front().folder);
-    ClearLeftSiblings(staged);
+    PutAllInPlace(staged);
 }
 
 void SafeFileBatch::Add(std::string path, std::string content) {
@@ -242,15 +249,7 @@ void SafeFileBatch::Commit() {
             ::close(fd);
         }
     }
-    for (Staged& s : staged)
-        PutInPlace(s);
-    std::vector<std::filesystem::path> folders;
-    for (const Staged& s : staged)
-        if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
-            folders.push_back(s.folder);
-    for (const auto& folder : folders)
-        FlushFolder(folder);
-    ClearLeftSiblings(staged);
+    PutAllInPlace(staged);
     files_.clear();
 }
 

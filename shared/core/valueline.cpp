@@ -61,18 +61,23 @@ bool ValueLineWriter::CanCarry(std::string_view text, std::string* why) {
     return true;
 }
 
-void ValueLineWriter::PutString(std::string_view text) {
+void ValueLineWriter::PutText(std::string_view text, bool (*canCarry)(std::string_view, std::string*),
+                              bool quoted) {
     std::string why;
-    if (!CanCarry(text, &why))
+    if (!canCarry(text, &why))
         throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
                         "\" cannot be stored in this file, as " + why + ".");
-    if (NeedsQuotes(text)) {
-        std::string quoted(1, '"');
-        quoted.append(text).append(1, '"');
-        PutLine(quoted);
+    if (quoted) {
+        std::string line(1, '"');
+        line.append(text).append(1, '"');
+        PutLine(line);
     } else {
         PutLine(text);
     }
+}
+
+void ValueLineWriter::PutString(std::string_view text) {
+    PutText(text, &CanCarry, NeedsQuotes(text));
 }
 
 bool ValueLineWriter::CanCarryLine(std::string_view text, std::string* why) {
@@ -84,17 +89,7 @@ bool ValueLineWriter::CanCarryLine(std::string_view text, std::string* why) {
 }
 
 void ValueLineWriter::PutLineText(std::string_view text) {
-    std::string why;
-    if (!CanCarryLine(text, &why))
-        throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
-                        "\" cannot be stored in this file, as " + why + ".");
-    if (NeedsQuotes(text) || (!text.empty() && text.front() == '"')) {
-        std::string quoted(1, '"');
-        quoted.append(text).append(1, '"');
-        PutLine(quoted);
-    } else {
-        PutLine(text);
-    }
+    PutText(text, &CanCarryLine, NeedsQuotes(text) || (!text.empty() && text.front() == '"'));
 }
 
 void ValueLineWriter::PutBoolean(bool value) {

@@ -40,6 +40,8 @@ public:
 
 private:
     void PutLine(std::string_view line);
+    // The text on a line of its own, in double quotes when quoted; refused as canCarry says.
+    void PutText(std::string_view text, bool (*canCarry)(std::string_view, std::string*), bool quoted);
     std::string path_;
     std::string content_;
     bool open_ = false;

@@ -52,7 +52,6 @@ CrashRecovery::CrashRecovery(QUndoStack& stack, std::function<bool()> isModified
 CrashRecovery::~CrashRecovery() {
     timer_.stop();
     worker_->waitForDone();
-    Release();
 }
 
 void CrashRecovery::SetTimingForTests(int firstDelayMs, int periodMs) {
@@ -146,12 +145,6 @@ bool CrashRecovery::EnsureEntry() {
     return true;
 }
 
-void CrashRecovery::Release() {
-    if (lock_)
-        lock_->unlock();
-    lock_.reset();
-}
-
 bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
                           const std::function<bool(const RecoveryDocument&)>& takeUp) {
     const QString folder = Folder();
@@ -206,8 +199,8 @@ bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
         if (!id_.isEmpty()) {
             worker_->waitForDone();
             RemoveRecoveryEntry(EntryFolder().toStdString());
-            Release();
         }
+        // Its own lock goes (a lock file is removed as its QLockFile goes) for the one it takes over.
         id_ = newest->id;
         lock_ = std::move(newest->lock);
         entryKept_ = true;

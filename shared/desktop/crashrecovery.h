@@ -72,7 +72,6 @@ private:
     void Schedule();
     void KeepNow();
     bool EnsureEntry();
-    void Release();
 
     std::function<bool()> isModified_;
     Take take_;

@@ -13,6 +13,10 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 namespace wright {
 
 namespace {
@@ -27,6 +31,34 @@ QString Q(const std::string& s) {
 QString QtFilter(const std::string& description, const std::string& pattern) {
     QString patterns = pattern == "*.*" ? QStringLiteral("*") : Q(pattern);
     return Q(description) + " (" + patterns + ")";
+}
+
+// A button of a box with captions of its own.
+struct OwnButton {
+    const char* caption;
+    QMessageBox::ButtonRole role;
+    MessageAnswer answer;
+    bool shown = true;
+};
+
+// Shows the box with the buttons: the first is the default, the last is the one Escape and the close
+// button press.
+MessageAnswer AskWithOwnButtons(QMessageBox& box, std::initializer_list<OwnButton> buttons) {
+    std::vector<std::pair<QPushButton*, MessageAnswer>> made;
+    for (const OwnButton& b : buttons) {
+        QPushButton* button = box.addButton(b.caption, b.role);
+        if (!b.shown)
+            button->hide();
+        made.emplace_back(button, b.answer);
+    }
+    box.setDefaultButton(made.front().first);
+    box.setEscapeButton(made.back().first);
+    box.exec();
+    for (const auto& [button, answer] : made) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return made.back().second;
 }
 
 QString ProgramTitle() {
@@ -116,34 +148,17 @@ MessageAnswer QtDesktop::ShowMessage(QWidget* owner, const std::string& text, Me
         box.setIcon(QMessageBox::Question);
         break;
     }
-    if (buttons == MessageButtons::SaveDiscardCancel) {
-        // Own captions rather than the platform theme's ("Close without Saving" on some desktops).
-        QPushButton* save = box.addButton("Save", QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save)
-            return MessageAnswer::Save;
-        if (box.clickedButton() == discard)
-            return MessageAnswer::Discard;
-        return MessageAnswer::Cancel;
-    }
-    if (buttons == MessageButtons::RecoverDiscard) {
-        QPushButton* recover = box.addButton("Recover", QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton("Discard", QMessageBox::DestructiveRole);
-        // Escape or the box's close button decides nothing: the work stays where it is. The box has no
-        // third button to show for that, so the one Escape presses is hidden.
-        QPushButton* later = box.addButton("Cancel", QMessageBox::RejectRole);
-        later->hide();
-        box.setEscapeButton(later);
-        box.setDefaultButton(recover);
-        box.exec();
-        if (box.clickedButton() == recover)
-            return MessageAnswer::Recover;
-        return box.clickedButton() == discard ? MessageAnswer::Discard : MessageAnswer::Cancel;
-    }
+    // Own captions rather than the platform theme's ("Close without Saving" on some desktops).
+    if (buttons == MessageButtons::SaveDiscardCancel)
+        return AskWithOwnButtons(box, {{"Save", QMessageBox::AcceptRole, MessageAnswer::Save},
+                                       {"Discard", QMessageBox::DestructiveRole, MessageAnswer::Discard},
+                                       {"Cancel", QMessageBox::RejectRole, MessageAnswer::Cancel}});
+    // Escape or the box's close button decides nothing: the work stays where it is. The box has no
+    // third button to show for that, so the one Escape presses is hidden.
+    if (buttons == MessageButtons::RecoverDiscard)
+        return AskWithOwnButtons(box, {{"Recover", QMessageBox::AcceptRole, MessageAnswer::Recover},
+                                       {"Discard", QMessageBox::DestructiveRole, MessageAnswer::Discard},
+                                       {"Cancel", QMessageBox::RejectRole, MessageAnswer::Cancel, false}});
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

@@ -404,14 +404,23 @@ private slots:
         QCOMPARE(QString::fromStdString(desktop.Problems()), QString());
     }
 
-    void saveQuestionOnARealBox_data() {
+    // The questions with buttons of their own, answered on real boxes: Return takes the first button,
+    // Escape decides nothing.
+    void ownButtonQuestionsOnARealBox_data() {
+        QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("answer");
-        QTest::newRow("Return saves") << "Return" << int(MessageAnswer::Save);
-        QTest::newRow("Discard") << "Discard" << int(MessageAnswer::Discard);
-        QTest::newRow("Escape cancels") << "Escape" << int(MessageAnswer::Cancel);
+        const int save = int(MessageButtons::SaveDiscardCancel),
+                  recover = int(MessageButtons::RecoverDiscard);
+        QTest::newRow("Return saves") << save << "Return" << int(MessageAnswer::Save);
+        QTest::newRow("Discard") << save << "Discard" << int(MessageAnswer::Discard);
+        QTest::newRow("Escape cancels") << save << "Escape" << int(MessageAnswer::Cancel);
+        QTest::newRow("Return recovers") << recover << "Return" << int(MessageAnswer::Recover);
+        QTest::newRow("Discard the work") << recover << "Discard" << int(MessageAnswer::Discard);
+        QTest::newRow("Escape leaves the work") << recover << "Escape" << int(MessageAnswer::Cancel);
     }
-    void saveQuestionOnARealBox() {
+    void ownButtonQuestionsOnARealBox() {
+        QFETCH(int, buttons);
         QFETCH(QString, how);
         QFETCH(int, answer);
         QWidget window;
@@ -424,8 +433,8 @@ private slots:
             answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
         else
             answerer.Then(ModalAnswerer::Click(how));
-        QCOMPARE(int(desktop.ShowMessage(&window, SaveChangesQuestion, MessageIcon::Question,
-                                         MessageButtons::SaveDiscardCancel, "")),
+        QCOMPARE(int(desktop.ShowMessage(&window, "Question?", MessageIcon::Question, MessageButtons(buttons),
+                                         "")),
                  answer);
         QCOMPARE(answerer.Problems(), QString());
     }

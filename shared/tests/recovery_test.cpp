@@ -192,6 +192,37 @@ private slots:
         QCOMPARE(RecoveryEntryCount(), 0);
     }
 
+    // A window with work kept of its own that takes up another's keeps one entry and one lock: the
+    // one it took over, which no other editor is offered while it runs.
+    void takingUpWorkReplacesTheWindowsOwnEntry() {
+        {
+            TextWindow crashed;
+            crashed.Type("lost");
+            QTRY_COMPARE_WITH_TIMEOUT(crashed.Kept(), std::string("lost"), 2000);
+        }
+        TextWindow starting;
+        starting.Type("mine");
+        QTRY_COMPARE_WITH_TIMEOUT(starting.Kept(), std::string("mine"), 2000);
+        const QString ownEntry = starting.recovery->EntryFolder();
+        QCOMPARE(RecoveryEntryCount(), 2);
+
+        ScriptedDesktop desktop;
+        desktop.QueueMessage(MessageAnswer::Recover);
+        QVERIFY(starting.recovery->Offer(desktop, nullptr, [&](const RecoveryDocument& doc) {
+            starting.Type(QString::fromStdString(*doc.File("doc.txt")));
+            return true;
+        }));
+        QVERIFY(starting.recovery->EntryFolder() != ownEntry);
+        QCOMPARE(starting.Kept(), std::string("lost"));
+        QCOMPARE(RecoveryEntryCount(), 1);
+        const QStringList locks = QDir(CrashRecovery::Folder()).entryList({"*.lock"}, QDir::Files);
+        QCOMPARE(locks.size(), 1);
+        QVERIFY(starting.recovery->EntryFolder().endsWith(locks.at(0).chopped(5)));
+        TextWindow third;
+        QVERIFY(!third.recovery->Offer(desktop, nullptr, [](const RecoveryDocument&) { return true; }));
+        QVERIFY(desktop.Problems().empty());
+    }
+
     void theNewestOfSeveralIsOfferedTheRestWait() {
         for (const char* text : {"older", "newer"}) {
             TextWindow crashed;

@@ -1,4 +1,5 @@
 #include "fileerror.h"
+#include "permissionbits.h"
 #include "safefile.h"
 #include "tempfolder.h"
 #include "valueline.h"
@@ -179,7 +180,9 @@ TEST(SafeWriting, AFailedSaveLeavesTheFormerFileWhole) {
     EXPECT_THROW(w.PutString("\"bad\", quote"), FileError);
     EXPECT_EQ(Slurp(path), "former\r\n"); // a save that stops midway changes nothing
 
-    if (::geteuid() != 0) { // root writes into read-only folders regardless
+    {
+        wright::testing::PermissionBitsBind bind; // root too is kept out of a read-only folder
+        EXPECT_TRUE(bind.Binding());
         ::chmod(dir.str().c_str(), 0555);
         EXPECT_THROW(WriteFileSafely(path, "x"), FileError);
         ::chmod(dir.str().c_str(), 0755);
@@ -336,4 +339,30 @@ TEST(SafeWriting, ABatchReplacesAllOrNone) {
     EXPECT_EQ(Slurp(a), "new a");
     EXPECT_EQ(Slurp(b), "new b");
     EXPECT_EQ(leftovers(), 0);
+}
+
+// What a killed save left beside a file goes once a save of that file has gone through, in every
+// folder a batch wrote to; what belongs to another file, or is no such leftover, stays.
+TEST(SafeWriting, ASaveClearsWhatAKilledSaveOfItsFileLeft) {
+    TempFolder dir;
+    fs::create_directory(dir.Path() / "sub");
+    const std::vector<std::string> cleared = {".a.dat.saving-Ab12Cd", ".b.dat.saving-XyZ789",
+                                              "sub/.c.dat.saving-000000"};
+    const std::vector<std::string> kept = {".other.dat.saving-Ab12Cd", ".a.dat.saving-toolong",
+                                           "sub/.a.dat.saving-Ab12Cd"};
+    for (const auto& names : {cleared, kept})
+        for (const std::string& name : names)
+            std::ofstream(dir.File(name)) << "half";
+
+    WriteFileSafely(dir.File("a.dat"), "a");
+    EXPECT_FALSE(fs::exists(dir.File(cleared[0])));
+    EXPECT_TRUE(fs::exists(dir.File(cleared[1]))); // b.dat was not saved yet
+    SafeFileBatch batch;
+    batch.Add(dir.File("b.dat"), "b");
+    batch.Add(dir.File("sub/c.dat"), "c");
+    batch.Commit();
+    for (const std::string& name : cleared)
+        EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(dir.File(name))) << name;
 }
