@@ -5,7 +5,6 @@
 #include "findings.h"
 #include "numbers.h"
 #include "pathtest.h"
-#include "trackfile.h"
 
 #include <array>
 #include <charconv>
@@ -106,9 +105,9 @@ int LapCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (wantTrail && !MayWrite("lap", trailPath, p.options.count("--force") > 0, err))
         return kTrouble;
 
-    auto doc = std::make_unique<course::TrackDocument>();
+    std::unique_ptr<course::TrackDocument> doc;
     try {
-        *doc = course::ReadTrackFile(path, course::TrackDocument{});
+        doc = ReadTrack(path);
     } catch (const std::exception& e) {
         return ReadFailure("lap", e, path, err);
     }
