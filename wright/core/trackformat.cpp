@@ -3,11 +3,9 @@
 #include "format.h"
 #include "lap.h"
 #include "numbers.h"
-#include "pathtest.h"
 #include "trackcanvas.h"
 #include "trackfile.h"
 
-#include <cmath>
 #include <memory>
 
 namespace wright::cli {
