@@ -1,6 +1,5 @@
 // The wright program run as a process: what each command prints and its exit status.
 #include "safefile.h"
-#include "tempfolder.h"
 #include "wrightprocess.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +30,7 @@ std::string Piece(const std::string& next, int parent = 0,
 // One gravity point at the middle, flat.
 const std::string kOnePoint = " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n";
 
-class Folder : public wright::testing::TempFolder {
-public:
-    Folder() : TempFolder("wright-cli") {}
-    std::string Put(const std::string& name, const std::string& content) const {
-        fs::create_directories(fs::path(File(name)).parent_path());
-        wright::WriteFileSafely(File(name), content);
-        return File(name);
-    }
-    Result Wright(const std::vector<std::string>& args) const {
-        return wright::testing::RunWright(args, str());
-    }
-};
+using Folder = wright::testing::WrightFolder;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
