@@ -78,12 +78,8 @@ LapResult RunLap(course::TrackDocument& doc, long long maxSteps, DrawList* trail
 int LapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                PictureWriter& pictures) {
     Parsed p = Parse(args, {"--force"}, {"--max-steps", "--trail"});
-    if (!p.error.empty())
-        return Usage(err, "lap", p.error);
-    if (p.options.count("--help")) {
-        out << kLapHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "lap", kLapHelp, out, err))
+        return *done;
     if (p.args.size() != 1)
         return Usage(err, "lap", "name one track to drive");
     const std::string& path = p.args[0];
