@@ -219,6 +219,29 @@ TEST(WrightHelp, EveryCommandHasHelp) {
     EXPECT_EQ(top.out.rfind("Usage: wright COMMAND", 0), 0u);
 }
 
+TEST(WrightHelp, AWrongLineSaysWhatIsWrongAndWhereHelpIs) {
+    Folder tmp;
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"check", "--frobnicate", tmp.str()}, "unknown option --frobnicate"},
+        {{"dump", "-x", "a.grav"}, "unknown option -x"},
+        {{"diff", "--force", "a.grav", "b.grav"}, "unknown option --force"},
+        {{"render", "a.grav", "-o"}, "the option --output needs a value"},
+        {{"lap", "--force=yes", "a.Track"}, "the option --force takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Result r = tmp.Wright(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "wright " + c.args[0] + ": " + c.problem + "\nTry 'wright " + c.args[0] + " --help'.\n");
+    }
+}
+
 TEST(WrightDump, GravityFieldAsJson) {
     Folder tmp;
     std::string f = tmp.Put(
