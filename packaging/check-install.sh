@@ -22,7 +22,7 @@ for program in wright "$@"; do
         fail "bin/$program does not lead to lib/wright/$program"
     [ -x "$prefix/lib/wright/$program" ] || fail "lib/wright/$program is not a program"
 done
-for folder in Junk Gravity; do
+for folder in Junk Rally Gravity; do
     [ -d "$prefix/lib/wright/$folder" ] || fail "the data folder $folder is not beside the programs"
 done
 

@@ -36,9 +36,7 @@ public:
 
     wright::Rgb WindowBackground() override {
         StartQt();
-        const QColor c = QApplication::palette().color(QPalette::Window);
-        return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                static_cast<uint8_t>(c.blue())};
+        return wright::ToRgb(QApplication::palette().color(QPalette::Window));
     }
 
 private:

@@ -222,36 +222,35 @@ void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {
     AppendSegments(samples_, out);
 }
 
-std::vector<Segment> RenderField(std::span<const GravPoint> points, int W, int H) {
+namespace {
+
+// A whole render, column after column, through one of the render's column steps.
+template <typename T>
+std::vector<T> WholeRender(std::span<const GravPoint> points, int W, int H,
+                           void (FieldRender::*column)(std::vector<T>&)) {
     FieldRender render(points, W, H);
-    std::vector<Segment> out;
+    std::vector<T> out;
     while (!render.Done())
-        render.Column(out);
+        (render.*column)(out);
     return out;
+}
+
+} // namespace
+
+std::vector<Segment> RenderField(std::span<const GravPoint> points, int W, int H) {
+    return WholeRender(points, W, H, &FieldRender::Column);
 }
 
 std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, int W, int H) {
-    FieldRender render(points, W, H);
-    std::vector<Segment> out;
-    while (!render.Done())
-        render.ColumnEveryPixel(out);
-    return out;
+    return WholeRender(points, W, H, &FieldRender::ColumnEveryPixel);
 }
 
 std::vector<Sample> SampleField(std::span<const GravPoint> points, int W, int H) {
-    FieldRender render(points, W, H);
-    std::vector<Sample> out;
-    while (!render.Done())
-        render.ColumnSamples(out);
-    return out;
+    return WholeRender(points, W, H, &FieldRender::ColumnSamples);
 }
 
 std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int W, int H) {
-    FieldRender render(points, W, H);
-    std::vector<Sample> out;
-    while (!render.Done())
-        render.ColumnSamplesEveryPixel(out);
-    return out;
+    return WholeRender(points, W, H, &FieldRender::ColumnSamplesEveryPixel);
 }
 
 void AddSegments(std::span<const Segment> segments, wright::DrawList& list) {

@@ -14,8 +14,7 @@ inline QImage ExpectedField(std::span<const GravPoint> points, int w, int h, QCo
     wright::Canvas canvas;
     canvas.resize(w, h);
     wright::DrawList list;
-    list.Clear({static_cast<uint8_t>(background.red()), static_cast<uint8_t>(background.green()),
-                static_cast<uint8_t>(background.blue())});
+    list.Clear(wright::ToRgb(background));
     AddSegments(RenderFieldEveryPixel(points, w, h), list);
     canvas.Execute(list);
     return canvas.Image();

@@ -242,8 +242,7 @@ void Form1::ShowPointsAlone() {
 }
 
 wright::Rgb Form1::Background() const {
-    const QColor c = palette().color(QPalette::Window);
-    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+    return wright::ToRgb(palette().color(QPalette::Window));
 }
 
 void Form1::mnuFileOpen_Click() {

@@ -6,6 +6,11 @@
 
 namespace wright {
 
+// A Qt colour as a drawing's colour.
+inline Rgb ToRgb(const QColor& c) {
+    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+}
+
 // A drawing surface that keeps its picture until it is cleared, also when the window is covered.
 // Drawn without antialiasing, so what a DrawList asks for lands on exact pixels.
 class Canvas : public QWidget {

@@ -63,6 +63,17 @@ int Usage(std::ostream& err, const std::string& command, const std::string& prob
     return kTrouble;
 }
 
+std::optional<int> AnswerAtOnce(const Parsed& p, const std::string& command, const char* help,
+                                std::ostream& out, std::ostream& err) {
+    if (!p.error.empty())
+        return Usage(err, command, p.error);
+    if (p.options.count("--help")) {
+        out << help;
+        return kOk;
+    }
+    return std::nullopt;
+}
+
 std::string Location(const Finding& f) {
     return f.line > 0 ? f.file + ":" + std::to_string(f.line) + ":" : f.file + ":";
 }

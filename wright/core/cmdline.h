@@ -4,6 +4,7 @@
 #include "format.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -26,6 +27,11 @@ Parsed Parse(const std::vector<std::string>& in, const std::set<std::string>& fl
 
 // Says what is wrong with the command line and where help is; gives the exit status for it.
 int Usage(std::ostream& err, const std::string& command, const std::string& problem);
+
+// What every command does first with its parsed line: a wrong line is said on err, and --help shows the
+// command's help on out. Gives the exit status when the command ends there, nothing when it goes on.
+std::optional<int> AnswerAtOnce(const Parsed& p, const std::string& command, const char* help,
+                                std::ostream& out, std::ostream& err);
 
 // "file:line:" or "file:" for a finding.
 std::string Location(const Finding& f);

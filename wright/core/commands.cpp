@@ -100,12 +100,8 @@ written, or the command line is wrong.
 
 int Check(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
     Parsed p = Parse(in, {"--warnings"}, {});
-    if (!p.error.empty())
-        return Usage(err, "check", p.error);
-    if (p.options.count("--help")) {
-        out << kCheckHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "check", kCheckHelp, out, err))
+        return *done;
     if (p.args.empty())
         return Usage(err, "check", "name at least one file or folder to check");
 
@@ -191,12 +187,8 @@ const Format* KindOf(const std::string& command, const std::string& path, std::o
 
 int Dump(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
     Parsed p = Parse(in, {}, {});
-    if (!p.error.empty())
-        return Usage(err, "dump", p.error);
-    if (p.options.count("--help")) {
-        out << kDumpHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "dump", kDumpHelp, out, err))
+        return *done;
     if (p.args.size() != 1)
         return Usage(err, "dump", "name one file to dump");
     const Format* format = KindOf("dump", p.args[0], err);
@@ -212,12 +204,8 @@ int Dump(const std::vector<std::string>& in, std::ostream& out, std::ostream& er
 
 int Diff(const std::vector<std::string>& in, std::ostream& out, std::ostream& err) {
     Parsed p = Parse(in, {}, {});
-    if (!p.error.empty())
-        return Usage(err, "diff", p.error);
-    if (p.options.count("--help")) {
-        out << kDiffHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "diff", kDiffHelp, out, err))
+        return *done;
     if (p.args.size() != 2)
         return Usage(err, "diff", "name the two files to compare");
     const Format* a = KindOf("diff", p.args[0], err);
@@ -259,12 +247,8 @@ constexpr int kMaxSide = 8192;
 int Render(const std::vector<std::string>& in, std::ostream& out, std::ostream& err,
            PictureWriter& pictures) {
     Parsed p = Parse(in, {"--force"}, {"--output", "--size"}, {{"-o", "--output"}});
-    if (!p.error.empty())
-        return Usage(err, "render", p.error);
-    if (p.options.count("--help")) {
-        out << kRenderHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "render", kRenderHelp, out, err))
+        return *done;
     if (p.args.size() != 1)
         return Usage(err, "render", "name one file to render");
     if (!p.options.count("--output") || p.options["--output"].empty())

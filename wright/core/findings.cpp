@@ -1,20 +1,12 @@
 #include "findings.h"
 
+#include "cmdline.h"
 #include "numbers.h"
 #include "valueline.h"
 
 #include <regex>
 
 namespace wright::cli {
-
-namespace {
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-} // namespace
 
 Finding FaultFrom(const std::exception& error, const std::string& fallbackFile) {
     const std::string message = OneLine(error.what());

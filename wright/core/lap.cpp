@@ -5,7 +5,6 @@
 #include "findings.h"
 #include "numbers.h"
 #include "pathtest.h"
-#include "trackfile.h"
 
 #include <array>
 #include <charconv>
@@ -79,12 +78,8 @@ LapResult RunLap(course::TrackDocument& doc, long long maxSteps, DrawList* trail
 int LapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                PictureWriter& pictures) {
     Parsed p = Parse(args, {"--force"}, {"--max-steps", "--trail"});
-    if (!p.error.empty())
-        return Usage(err, "lap", p.error);
-    if (p.options.count("--help")) {
-        out << kLapHelp;
-        return kOk;
-    }
+    if (std::optional<int> done = AnswerAtOnce(p, "lap", kLapHelp, out, err))
+        return *done;
     if (p.args.size() != 1)
         return Usage(err, "lap", "name one track to drive");
     const std::string& path = p.args[0];
@@ -106,9 +101,9 @@ int LapCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (wantTrail && !MayWrite("lap", trailPath, p.options.count("--force") > 0, err))
         return kTrouble;
 
-    auto doc = std::make_unique<course::TrackDocument>();
+    std::unique_ptr<course::TrackDocument> doc;
     try {
-        *doc = course::ReadTrackFile(path, course::TrackDocument{});
+        doc = ReadTrack(path);
     } catch (const std::exception& e) {
         return ReadFailure("lap", e, path, err);
     }

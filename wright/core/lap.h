@@ -4,6 +4,7 @@
 #include "track.h"
 #include "trackcanvas.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace wright::cli {
 
 class PictureWriter;
+
+// Reads a track as the editor's Load does, on the heap: its tables are large. Throws wright::FileError.
+std::unique_ptr<course::TrackDocument> ReadTrack(const std::string& path);
 
 // What the track editor's lists select once a track is loaded: the last entry of each.
 course::Selection LoadedSelection(const course::TrackDocument& doc);

@@ -3,11 +3,9 @@
 #include "format.h"
 #include "lap.h"
 #include "numbers.h"
-#include "pathtest.h"
 #include "trackcanvas.h"
 #include "trackfile.h"
 
-#include <cmath>
 #include <memory>
 
 namespace wright::cli {
@@ -15,12 +13,6 @@ namespace wright::cli {
 namespace {
 
 using course::TrackDocument;
-
-std::unique_ptr<TrackDocument> ReadTrack(const std::string& path) {
-    // The tables are large; a track lives on the heap.
-    auto blank = std::make_unique<TrackDocument>();
-    return std::make_unique<TrackDocument>(course::ReadTrackFile(path, *blank));
-}
 
 // Where each value stands in the file, worked out from the counts the file holds.
 struct TrackLines {
@@ -256,6 +248,11 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<TrackDocument> ReadTrack(const std::string& path) {
+    auto blank = std::make_unique<TrackDocument>();
+    return std::make_unique<TrackDocument>(course::ReadTrackFile(path, *blank));
+}
 
 // The lists select their last entries when a track is loaded, and each layer highlights its selection.
 course::Selection LoadedSelection(const course::TrackDocument& doc) {

@@ -1,23 +1,11 @@
 // The wright program on 2do meshes, run as a process.
-#include "safefile.h"
-#include "tempfolder.h"
 #include "wrightprocess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Folder : public wright::testing::TempFolder {
-public:
-    Folder() : TempFolder("wright-mesh") {}
-    std::string Put(const std::string& name, const std::string& content) const {
-        wright::WriteFileSafely(File(name), content);
-        return File(name);
-    }
-    wright::testing::Result Wright(const std::vector<std::string>& args) const {
-        return wright::testing::RunWright(args, str());
-    }
-};
+using Folder = wright::testing::WrightFolder;
 
 } // namespace
 

@@ -1,15 +1,10 @@
 // The wright program on tracks: check, dump, diff, render and the lap, run as a process.
-#include "safefile.h"
-#include "tempfolder.h"
 #include "wrightprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
 using Result = wright::testing::Result;
 
 namespace {
@@ -30,18 +25,7 @@ std::string StraightTrack(bool crossable = true, const std::string& fences = "-1
 // One open fence of three points: (64, 48), (128, 48), (128, 96).
 const std::string kOpenFence = " 0 \r\n 2 \r\n 0.1 \r\n 0.1 \r\n 0.2 \r\n 0.1 \r\n 0.2 \r\n 0.2 \r\n";
 
-class Folder : public wright::testing::TempFolder {
-public:
-    Folder() : TempFolder("wright-track") {}
-    std::string Put(const std::string& name, const std::string& content) const {
-        fs::create_directories(fs::path(File(name)).parent_path());
-        wright::WriteFileSafely(File(name), content);
-        return File(name);
-    }
-    Result Wright(const std::vector<std::string>& args) const {
-        return wright::testing::RunWright(args, str());
-    }
-};
+using Folder = wright::testing::WrightFolder;
 
 } // namespace
 

@@ -1,6 +1,5 @@
 // The wright program run as a process: what each command prints and its exit status.
 #include "safefile.h"
-#include "tempfolder.h"
 #include "wrightprocess.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +30,7 @@ std::string Piece(const std::string& next, int parent = 0,
 // One gravity point at the middle, flat.
 const std::string kOnePoint = " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n";
 
-class Folder : public wright::testing::TempFolder {
-public:
-    Folder() : TempFolder("wright-cli") {}
-    std::string Put(const std::string& name, const std::string& content) const {
-        fs::create_directories(fs::path(File(name)).parent_path());
-        wright::WriteFileSafely(File(name), content);
-        return File(name);
-    }
-    Result Wright(const std::vector<std::string>& args) const {
-        return wright::testing::RunWright(args, str());
-    }
-};
+using Folder = wright::testing::WrightFolder;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -229,6 +217,29 @@ TEST(WrightHelp, EveryCommandHasHelp) {
     Result top = tmp.Wright({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_EQ(top.out.rfind("Usage: wright COMMAND", 0), 0u);
+}
+
+TEST(WrightHelp, AWrongLineSaysWhatIsWrongAndWhereHelpIs) {
+    Folder tmp;
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"check", "--frobnicate", tmp.str()}, "unknown option --frobnicate"},
+        {{"dump", "-x", "a.grav"}, "unknown option -x"},
+        {{"diff", "--force", "a.grav", "b.grav"}, "unknown option --force"},
+        {{"render", "a.grav", "-o"}, "the option --output needs a value"},
+        {{"lap", "--force=yes", "a.Track"}, "the option --force takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Result r = tmp.Wright(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "wright " + c.args[0] + ": " + c.problem + "\nTry 'wright " + c.args[0] + " --help'.\n");
+    }
 }
 
 TEST(WrightDump, GravityFieldAsJson) {

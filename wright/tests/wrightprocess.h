@@ -1,10 +1,14 @@
 #pragma once
 // Runs the wright program as a process and takes what it says.
+#include "safefile.h"
+#include "tempfolder.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,5 +58,18 @@ inline Result RunWright(const std::vector<std::string>& args, const std::string&
     unlink(errPath.c_str());
     return run;
 }
+
+// A test's own folder: files put in it, and the program run with its streams captured there.
+class WrightFolder : public TempFolder {
+public:
+    WrightFolder() : TempFolder("wright-cli") {}
+    // Writes the file, with the folders on its way, and gives its path.
+    std::string Put(const std::string& name, const std::string& content) const {
+        std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
+        WriteFileSafely(File(name), content);
+        return File(name);
+    }
+    Result Wright(const std::vector<std::string>& args) const { return RunWright(args, str()); }
+};
 
 } // namespace wright::testing
