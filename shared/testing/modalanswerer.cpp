@@ -10,11 +10,22 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace wright::testing {
 
 namespace {
 
 constexpr int kTickMs = 10;
+
+// The answerers alive, oldest first. Only the newest answers: a test that makes a second answerer for
+// its next command while the first is still in scope means the next boxes for the second, and the first,
+// with its answers used, must not take one of them as unexpected.
+std::vector<ModalAnswerer*>& LiveAnswerers() {
+    static std::vector<ModalAnswerer*> live;
+    return live;
+}
 constexpr int kFileDialogSettleTicks = 15;
 
 QWidget* FocusIn(QWidget* modal) {
@@ -69,9 +80,13 @@ ModalAnswerer::ModalAnswerer(int giveUpMs) : giveUpTicks_(giveUpMs / kTickMs) {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);
     timer_.start();
+    LiveAnswerers().push_back(this);
 }
 
-ModalAnswerer::~ModalAnswerer() = default;
+ModalAnswerer::~ModalAnswerer() {
+    auto& live = LiveAnswerers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 ModalAnswerer& ModalAnswerer::Then(Step step) {
     steps_.push_back(std::move(step));
@@ -94,6 +109,8 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ModalAnswerer::Poll() {
+    if (LiveAnswerers().back() != this)
+        return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;

@@ -3,7 +3,7 @@
 // way a user would. A command that shows a box runs its own event loop; a timer started here finds the
 // box there through QApplication::activeModalWidget() and answers it. A box that does not close after
 // its answer (say, because something eats the keys) is reported and closed by force, so a test fails
-// instead of hanging.
+// instead of hanging. While several answerers live, only the newest answers boxes.
 #include <QObject>
 #include <QPointer>
 #include <QString>

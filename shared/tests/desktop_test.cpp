@@ -239,6 +239,24 @@ private slots:
         QCOMPARE(answerer.Problems(), QString());
     }
 
+    // An answerer whose answers are used, still in scope, leaves the boxes of the next command to the
+    // answerer made for it, though the first polls first.
+    void theNewestAnswererTakesTheNextBox() {
+        QWidget window;
+        QtDesktop qtDesktop;
+        Desktop& desktop = qtDesktop;
+        ModalAnswerer first;
+        first.Then(ModalAnswerer::Key(Qt::Key_Return));
+        desktop.ShowMessage(&window, "one", MessageIcon::Information);
+        ModalAnswerer second;
+        second.Then(ModalAnswerer::Click("No"));
+        QCOMPARE(desktop.ShowMessage(&window, "two?", MessageIcon::Question, MessageButtons::YesNo),
+                 MessageAnswer::No);
+        QCOMPARE(first.Problems(), QString());
+        QCOMPARE(first.seen, QStringList{"one"});
+        QCOMPARE(second.seen, QStringList{"two?"});
+    }
+
     void modalAnswererReportsABoxNobodyCanClose() {
         struct EatInput : QObject {
             bool eventFilter(QObject*, QEvent* e) override {
