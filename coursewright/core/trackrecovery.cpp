@@ -112,26 +112,25 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
             return std::nullopt;
         return value;
     };
+    auto single = [&](const char* key) {
+        const auto text = fact(key);
+        return text ? Parse<float>(*text) : std::nullopt;
+    };
 
-    KeptTrackWindow kept;
-    if (const auto pending = number(SecondEndFact, 0, 1);
-        pending == 1 && read->CheckpointCount < MaxCheckpoints) {
-        const auto x = fact(FirstEndXFact) ? Parse<float>(*fact(FirstEndXFact)) : std::nullopt;
-        const auto y = fact(FirstEndYFact) ? Parse<float>(*fact(FirstEndYFact)) : std::nullopt;
+    bool secondEndPending = false;
+    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount < MaxCheckpoints) {
+        const auto x = single(FirstEndXFact);
+        const auto y = single(FirstEndYFact);
         if (x && y) {
             Checkpoint& slot = read->Checkpoints[static_cast<size_t>(read->CheckpointCount)];
             slot.X1 = *x;
             slot.Y1 = *y;
-            kept.Track.SecondEndPending = true;
+            secondEndPending = true;
         }
     }
-    const TrackSnapshot tables = SnapshotTrack(*read, {});
-    kept.Track.Checkpoints = tables.Checkpoints;
-    kept.Track.CheckpointCount = tables.CheckpointCount;
-    kept.Track.Fences = tables.Fences;
-    kept.Track.LastFence = tables.LastFence;
-    kept.Track.Paths = tables.Paths;
-    kept.Track.PathCount = tables.PathCount;
+    KeptTrackWindow kept;
+    kept.Track = SnapshotTrack(*read, {});
+    kept.Track.SecondEndPending = secondEndPending;
     kept.Track.Laps = fact(LapsBoxFact).value_or(read->Laps);
     kept.Track.Rescale = fact(RescaleBoxFact).value_or(read->Rescale);
     kept.Track.Description = fact(DescriptionBoxFact).value_or(read->Description);
