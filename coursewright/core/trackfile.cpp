@@ -1,6 +1,5 @@
 #include "trackfile.h"
 
-#include "fileerror.h"
 #include "numbers.h"
 #include "valueline.h"
 

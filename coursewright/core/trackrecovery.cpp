@@ -4,7 +4,6 @@
 #include "valueline.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <optional>
 
@@ -26,20 +25,6 @@ constexpr const char* PathStageFact = "path-stage";
 constexpr const char* LapsBoxFact = "laps-box";
 constexpr const char* RescaleBoxFact = "rescale-box";
 constexpr const char* DescriptionBoxFact = "description-box";
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
-template <class T> std::optional<T> Parse(const std::string& text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // A box text for a line of the file; when it cannot go there as it is, it goes in as a fact too and
 // the file gets it without its line breaks.
@@ -84,8 +69,8 @@ wright::RecoveryDocument KeepTrackWindow(const KeptTrackWindow& kept) {
     if (track.SecondEndPending && track.CheckpointCount < MaxCheckpoints) {
         const Checkpoint& pending = (*track.Checkpoints)[static_cast<size_t>(track.CheckpointCount)];
         doc.facts.emplace_back(SecondEndFact, "1");
-        doc.facts.emplace_back(FirstEndXFact, FloatText(pending.X1));
-        doc.facts.emplace_back(FirstEndYFact, FloatText(pending.Y1));
+        doc.facts.emplace_back(FirstEndXFact, wright::FactNumber(pending.X1));
+        doc.facts.emplace_back(FirstEndYFact, wright::FactNumber(pending.Y1));
     }
     return doc;
 }
@@ -107,31 +92,30 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     };
     auto number = [&](const char* key, int lowest, int highest) -> std::optional<int> {
         const auto text = fact(key);
-        const auto value = text ? Parse<int>(*text) : std::nullopt;
+        const auto value = text ? wright::ReadFactNumber<int>(*text) : std::nullopt;
         if (!value || *value < lowest || *value > highest)
             return std::nullopt;
         return value;
     };
+    auto single = [&](const char* key) {
+        const auto text = fact(key);
+        return text ? wright::ReadFactNumber<float>(*text) : std::nullopt;
+    };
 
-    KeptTrackWindow kept;
-    if (const auto pending = number(SecondEndFact, 0, 1);
-        pending == 1 && read->CheckpointCount < MaxCheckpoints) {
-        const auto x = fact(FirstEndXFact) ? Parse<float>(*fact(FirstEndXFact)) : std::nullopt;
-        const auto y = fact(FirstEndYFact) ? Parse<float>(*fact(FirstEndYFact)) : std::nullopt;
+    bool secondEndPending = false;
+    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount < MaxCheckpoints) {
+        const auto x = single(FirstEndXFact);
+        const auto y = single(FirstEndYFact);
         if (x && y) {
             Checkpoint& slot = read->Checkpoints[static_cast<size_t>(read->CheckpointCount)];
             slot.X1 = *x;
             slot.Y1 = *y;
-            kept.Track.SecondEndPending = true;
+            secondEndPending = true;
         }
     }
-    const TrackSnapshot tables = SnapshotTrack(*read, {});
-    kept.Track.Checkpoints = tables.Checkpoints;
-    kept.Track.CheckpointCount = tables.CheckpointCount;
-    kept.Track.Fences = tables.Fences;
-    kept.Track.LastFence = tables.LastFence;
-    kept.Track.Paths = tables.Paths;
-    kept.Track.PathCount = tables.PathCount;
+    KeptTrackWindow kept;
+    kept.Track = SnapshotTrack(*read, {});
+    kept.Track.SecondEndPending = secondEndPending;
     kept.Track.Laps = fact(LapsBoxFact).value_or(read->Laps);
     kept.Track.Rescale = fact(RescaleBoxFact).value_or(read->Rescale);
     kept.Track.Description = fact(DescriptionBoxFact).value_or(read->Description);

@@ -233,6 +233,21 @@ private slots:
         QCOMPARE(desktop->Messages(), std::vector<std::string>{"Load cancelled."});
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(form->Document().CheckpointCount, int16_t(0));
+        form.reset();
+
+        // A damaged file named there gives its one message and leaves the empty track and its captions.
+        const std::string damaged = dir->File("damaged.Track");
+        wright::WriteFileSafely(damaged, " 2 \r\n 0.5 \r\n");
+        desktop->ForgetShown();
+        desktop->QueueMessage();
+        Start(damaged);
+        QCOMPARE(desktop->Messages(),
+                 std::vector<std::string>{"Cannot read \"" + damaged +
+                                          "\": line 3 should hold a number, but the file ends before it."});
+        QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Warning);
+        QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
+        QCOMPARE(Label1(), QString("Untitled.Track"));
+        QCOMPARE(form->Document().CheckpointCount, int16_t(0));
     }
 
     void pathTestRunsToDoneAndRedraws() {

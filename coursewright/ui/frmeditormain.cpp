@@ -324,13 +324,18 @@ void FrmEditorMain::List3_Click() {
 
 // ---- the mouse ----
 
-void FrmEditorMain::pic1_MouseMove(double x, double y) {
+std::pair<float, float> FrmEditorMain::PointerSpot(double x, double y) const {
     float px = static_cast<float>(std::floor(x));
     float py = static_cast<float>(std::floor(y));
     if (chkSnap_->isChecked()) {
         px = SnapToGrid(px);
         py = SnapToGrid(py);
     }
+    return {px, py};
+}
+
+void FrmEditorMain::pic1_MouseMove(double x, double y) {
+    const auto [px, py] = PointerSpot(x, y);
     const wright::Pt at = ToPixel(px, py);
     // The same spot again (a move within one snapped cell) keeps the dot as it is.
     if (!cursorShown_ || !(at == cursorMark_)) {
@@ -352,12 +357,7 @@ void FrmEditorMain::Refuse(const std::string& message) {
 void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
     if (testing_)
         return;
-    float px = static_cast<float>(std::floor(x));
-    float py = static_cast<float>(std::floor(y));
-    if (chkSnap_->isChecked()) {
-        px = SnapToGrid(px);
-        py = SnapToGrid(py);
-    }
+    const auto [px, py] = PointerSpot(x, y);
     std::string refused;
     auto step = history_.Begin(button != Qt::LeftButton                         ? "Close fence"
                                : state_.Mode == AddCheckpoints                  ? "Place checkpoint"

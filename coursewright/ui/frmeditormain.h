@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -119,6 +120,8 @@ private:
     void Paint(const wright::DrawList& list);
     void Refuse(const std::string& message);
     void SelectOption(int index);
+    // The whole pixel under the pointer, on the grid when Snap to Grid is ticked.
+    std::pair<float, float> PointerSpot(double x, double y) const;
     void SetLabel1(const std::string& text);
     void TestStep();
     void EndTest(bool showDone);

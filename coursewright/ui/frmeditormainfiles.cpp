@@ -1,5 +1,4 @@
 // The track editor's document commands: start-up, New, Load and Save, and taking up recovered work.
-#include "canvas.h"
 #include "desktop.h"
 #include "filedialog.h"
 #include "fileerror.h"
@@ -28,7 +27,6 @@ std::string Text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
-const char* CaptionPrefix = "Qurzo Track Editor - ";
 // What a damaged recovered track is called in its message.
 const std::string RecoveredName = std::string("recovered ") + RecoveredTrackFile;
 
@@ -50,11 +48,9 @@ void FrmEditorMain::Form_Load(const std::string& commandLine) {
         filePath_ = commandLine;
         std::error_code ec;
         if (std::filesystem::is_regular_file(commandLine, ec)) {
-            // A file named on the command line is opened at once, as if chosen in the open dialog.
-            const std::string title = wright::FileTitle(commandLine);
-            const QString captionBefore = windowTitle();
-            setWindowTitle(Q(CaptionPrefix + title));
-            LoadTrackFile(commandLine, title, captionBefore);
+            // A file named on the command line is opened at once, as if chosen in the open dialog. The
+            // caption is the track's either way once the window is drawn below.
+            LoadTrackFile(commandLine, wright::FileTitle(commandLine), windowTitle());
         } else {
             Command3_Click();
         }

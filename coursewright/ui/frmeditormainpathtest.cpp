@@ -1,6 +1,5 @@
 // The AI path test in the window: steps paced by a timer, the trail drawn once a frame, the window's
 // commands disabled while it runs, "Done" and a redraw at the end.
-#include "canvas.h"
 #include "desktop.h"
 #include "frmeditormain.h"
 

@@ -5,7 +5,6 @@
 #include "valueline.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 
 namespace outline {
@@ -30,12 +29,6 @@ std::string HeldFileName(size_t k) {
 // How a kept file is named in messages.
 std::string Shown(const std::string& fileName) {
     return "recovered " + fileName;
-}
-
-bool ParseWhole(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
 }
 
 } // namespace
@@ -96,8 +89,8 @@ KeptMeshes MeshesFromRecovery(const wright::RecoveryDocument& doc, int maxMeshes
         return std::make_shared<MeshRecord>(ReadMeshFile(reader, false));
     };
 
-    int count = 0;
-    if (!ParseWhole(fact(CountFact), count) || count < 1 || count > maxMeshes)
+    const int count = wright::ReadFactNumber<int>(fact(CountFact)).value_or(0);
+    if (count < 1 || count > maxMeshes)
         throw wright::FileError("The recovered work does not say how many meshes it holds (from 1 to " +
                                 std::to_string(maxMeshes) + ").");
     KeptMeshes kept;
@@ -116,9 +109,8 @@ KeptMeshes MeshesFromRecovery(const wright::RecoveryDocument& doc, int maxMeshes
         }
         kept.Meshes.push_back(std::move(mesh));
     }
-    int current = 0;
-    if (ParseWhole(fact(CurrentFact), current))
-        kept.Current = std::clamp(current, 0, count - 1);
+    if (const auto current = wright::ReadFactNumber<int>(fact(CurrentFact)))
+        kept.Current = std::clamp(*current, 0, count - 1);
     kept.FileName = fact(FileNameFact);
     return kept;
 }

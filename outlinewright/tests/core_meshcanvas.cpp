@@ -1,23 +1,16 @@
 // Pixels and units, the grid, and what the canvas and the preview draw of each mesh.
 #include "meshcanvas.h"
+#include "meshof.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace outline;
+using outline::testing::MeshOf;
 using wright::Pt;
 
 namespace {
-
-MeshRecord MeshOf(std::initializer_list<std::pair<float, float>> vertices, bool closed = true) {
-    MeshRecord m;
-    m.MakeEmpty();
-    for (auto [x, y] : vertices)
-        EXPECT_TRUE(m.AddVertex(x, y));
-    m.Closed = closed;
-    return m;
-}
 
 template <typename Op> std::vector<Op> OpsOf(const wright::DrawList& list) {
     std::vector<Op> ops;

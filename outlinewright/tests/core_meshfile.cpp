@@ -1,6 +1,7 @@
 // The mesh record and its .2do file: the bytes the game reads, names from paths, and files refused whole.
 #include "fileerror.h"
 #include "meshfile.h"
+#include "meshof.h"
 #include "safefile.h"
 #include "tempfolder.h"
 #include "valueline.h"
@@ -8,17 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace outline;
+using outline::testing::MeshOf;
 
 namespace {
-
-MeshRecord MeshOf(std::initializer_list<std::pair<float, float>> vertices, bool closed = true) {
-    MeshRecord m;
-    m.MakeEmpty();
-    for (auto [x, y] : vertices)
-        EXPECT_TRUE(m.AddVertex(x, y));
-    m.Closed = closed;
-    return m;
-}
 
 MeshRecord ReadText(const std::string& bytes, bool ignoreFirstLine = false) {
     wright::ValueLineReader reader;

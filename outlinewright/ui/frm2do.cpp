@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +47,11 @@ const char* FullListMessage = "The list already holds 32768 meshes, the most it 
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The unit cell under the pointer: the cell of the whole pixel it is over.
+float CellUnder(const MeshView& view, double p) {
+    return view.Cell(static_cast<float>(std::floor(p)));
 }
 
 // A button whose caption wraps onto a second line when it does not fit on one, as "Place Center"
@@ -306,26 +310,21 @@ void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
     MeshRecord* mesh = Current();
     if (!mesh)
         return;
-    const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
-    const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
-    MeshesSnapshot before = history_.Before();
+    const float cellX = CellUnder(view_, x);
+    const float cellY = CellUnder(view_, y);
+    auto step = history_.Begin(moveOrigin ? "Move centre" : "Add vertex");
     if (moveOrigin) {
         mesh->MoveOrigin(cellX, cellY);
-        RedrawAll();
-        history_.Record("Move centre", std::move(before));
-        return;
-    }
-    if (!mesh->AddVertex(cellX, cellY)) {
+    } else if (!mesh->AddVertex(cellX, cellY)) {
         desktop_.ShowMessage(this, FullMeshMessage, wright::MessageIcon::Warning);
         return;
     }
     RedrawAll();
-    history_.Record("Add vertex", std::move(before));
 }
 
 void Frm2do::BigPic_MouseMove(double x, double y) {
-    const float cellX = view_.Cell(static_cast<float>(std::floor(x)));
-    const float cellY = view_.Cell(static_cast<float>(std::floor(y)));
+    const float cellX = CellUnder(view_, x);
+    const float cellY = CellUnder(view_, y);
     label1_->setText(Q(wright::NumberText(cellX) + "," + wright::NumberText(cellY)));
 }
 
@@ -334,9 +333,8 @@ void Frm2do::Check1_Click() {
 }
 
 void Frm2do::Command4_Click() {
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Clear Lines");
     EmptyCurrentMesh();
-    history_.Record("Clear Lines", std::move(before));
 }
 
 void Frm2do::EmptyCurrentMesh() {
@@ -349,10 +347,9 @@ void Frm2do::Command5_Click() {
     MeshRecord* mesh = Current();
     if (!mesh)
         return;
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Delete vertex");
     mesh->DeleteLastVertex();
     RedrawAll();
-    history_.Record("Delete vertex", std::move(before));
 }
 
 void Frm2do::Command7_Click() {
@@ -360,11 +357,10 @@ void Frm2do::Command7_Click() {
 }
 
 void Frm2do::opt1_Click(int) {
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Drawing type");
     if (MeshRecord* mesh = Current())
         mesh->Closed = opt1_[1]->isChecked();
     RedrawAll();
-    history_.Record("Drawing type", std::move(before));
 }
 
 // ---- the mesh list ----
@@ -426,31 +422,27 @@ void Frm2do::mnuRename_Click() {
     std::string answer = desktop_.InputBox(this, RenamePrompt, "", item->text().toStdString());
     if (answer.empty())
         return;
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Rename");
     // The caption and the drawing stay as they are until the entry is selected again.
-    {
-        QSignalBlocker block(list1_);
-        item->setText(Q(answer));
-    }
-    history_.Record("Rename", std::move(before));
+    QSignalBlocker block(list1_);
+    item->setText(Q(answer));
 }
 
 void Frm2do::mnuNew_Click() {
     if (RefuseWhenListFull())
         return;
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("New mesh");
     std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
     if (name.empty())
         name = DefaultName;
     CreateMesh(name);
-    history_.Record("New mesh", std::move(before));
 }
 
 void Frm2do::mnuRemove_Click() {
     const int row = list1_->currentRow();
     if (row < 0)
         return;
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Remove mesh");
     if (static_cast<size_t>(row) < meshes_.size()) {
         meshes_.erase(meshes_.begin() + row);
         meshIds_.erase(meshIds_.begin() + row);
@@ -466,7 +458,6 @@ void Frm2do::mnuRemove_Click() {
         // The entry that moved into the removed one's place, or the one before it when the last went.
         SelectEntry(std::min(row, list1_->count() - 1));
     }
-    history_.Record("Remove mesh", std::move(before));
 }
 
 // ---- drawing ----
@@ -514,14 +505,13 @@ void Frm2do::Command1_Click() {
         return;
     }
     fileName_ = choice->path;
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Load");
     if (!CreateMesh(MeshNameFromPath(fileName_)))
         return;
     meshes_[static_cast<size_t>(currentMesh_)] = read;
     onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = {fileName_,
                                                             std::make_shared<const MeshRecord>(read)};
     RedrawAll();
-    history_.Record("Load", std::move(before));
 }
 
 void Frm2do::Command2_Click() {
@@ -705,10 +695,9 @@ bool Frm2do::TakeUpRecovered(const wright::RecoveryDocument& doc) {
             MeshesSnapshot::Entry{std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id}));
     }
     recovered.Entries = std::move(entries);
-    MeshesSnapshot before = history_.Before();
+    auto step = history_.Begin("Recover");
     fileName_ = kept.FileName;
     RestoreSnapshot(recovered);
-    history_.Record("Recover", std::move(before));
     return true;
 }
 

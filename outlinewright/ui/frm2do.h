@@ -6,14 +6,13 @@
 #include "meshrecord.h"
 #include "undohistory.h"
 
-#include <map>
-#include <memory>
-
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -5,8 +5,12 @@
 // An entry is a folder. Every keeping writes a whole new generation beside the last (its files and an
 // index naming them, all flushed), then points "current" at it and only then removes the older one, so
 // an editor killed at any moment leaves either the last generation or the one before, never a mix.
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,6 +29,24 @@ struct RecoveryDocument {
     std::string Fact(const std::string& key) const;            // empty when not kept
     bool operator==(const RecoveryDocument&) const = default;
 };
+
+// A number as a fact keeps it: the shortest text that reads back as the very value (a Single to its
+// last bit).
+template <typename T> std::string FactNumber(T value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, error == std::errc() ? end : buffer);
+}
+
+// The number of the kind that a fact's whole text is; nothing for any other text (a kept entry is
+// outside input, so blanks, a sign on its own or anything after the digits give nothing).
+template <typename T> std::optional<T> ReadFactNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // Writes doc as the entry's newest generation, creating the entry folder (readable by the user alone)
 // as needed. Throws FileError naming the file and the reason; the generation before stays current then.

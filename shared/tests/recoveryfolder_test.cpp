@@ -102,3 +102,22 @@ TEST(RecoveryEntry, RefusesNamesThatLeaveTheEntryAndDamagedIndexes) {
     EXPECT_THROW(ReadRecoveryEntry(entry), FileError);
     EXPECT_FALSE(HasRecoveryEntry(entry));
 }
+
+TEST(RecoveryFacts, NumbersComeBackExactlyAndOnlyFromAWholeNumberText) {
+    for (float value : {0.1f, 123.25f, -77.7f, 1e-30f, 3.4028235e38f})
+        EXPECT_EQ(ReadFactNumber<float>(FactNumber(value)), value) << FactNumber(value);
+    EXPECT_EQ(ReadFactNumber<int>(FactNumber(-32768)), -32768);
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {{"12", 12},
+                 {"-1", -1},
+                 {"", std::nullopt},
+                 {" 12", std::nullopt},
+                 {"12 ", std::nullopt},
+                 {"+12", std::nullopt},
+                 {"1x", std::nullopt},
+                 {"99999999999", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadFactNumber<int>(c.text), c.value) << '"' << c.text << '"';
+}
