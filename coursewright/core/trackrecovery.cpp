@@ -84,11 +84,8 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     auto read = std::make_unique<TrackDocument>(ReadTrackFile(reader, before));
 
     auto fact = [&doc](const char* key) -> std::optional<std::string> {
-        for (const auto& [factKey, value] : doc.facts) {
-            if (factKey == key)
-                return value;
-        }
-        return std::nullopt;
+        const std::string* value = doc.FindFact(key);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
     };
     auto number = [&](const char* key, int lowest, int highest) -> std::optional<int> {
         const auto text = fact(key);

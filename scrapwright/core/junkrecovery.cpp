@@ -4,8 +4,8 @@
 #include "junktree.h"
 #include "paths.h"
 
-#include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace scrap {
@@ -64,15 +64,12 @@ struct ShortField {
 constexpr ShortField ShortFields[] = {
     {"LastIndex", &JunkPiece::LastIndex}, {"Children", &JunkPiece::Children}, {"Parent", &JunkPiece::Parent}};
 
-template <typename T> std::string Digits(T value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value); // a float's shortest exact form
-    return std::string(buf, ec == std::errc() ? end : buf);
-}
-
+// The fact's whole text as a number of the field's kind; false, leaving value alone, for any other text.
 template <typename T> bool ParseWhole(std::string_view text, T& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    const std::optional<T> read = wright::ReadFactNumber<T>(text);
+    if (read)
+        value = *read;
+    return read.has_value();
 }
 
 // What of a piece its file does not give back, as "Name=value" words: fields by name, vertex slots
@@ -82,19 +79,19 @@ std::string PieceRemainder(const JunkPiece& kept, const JunkPiece& read) {
     auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
     for (const auto& f : FloatFields)
         if (!(kept.*f.field == read.*f.field))
-            add(std::string(f.name) + "=" + Digits(kept.*f.field));
+            add(std::string(f.name) + "=" + wright::FactNumber(kept.*f.field));
     for (const auto& f : ShortFields)
         if (kept.*f.field != read.*f.field)
-            add(std::string(f.name) + "=" + Digits(kept.*f.field));
+            add(std::string(f.name) + "=" + wright::FactNumber(kept.*f.field));
     if (kept.Score != read.Score)
-        add(std::string("Score=") + Digits(kept.Score));
+        add(std::string("Score=") + wright::FactNumber(kept.Score));
     for (int v = 0; v < VertexSlots; ++v) {
         if (kept.Verts[v] == read.Verts[v])
             continue;
         // Appended, not "v" + text: GCC 12 misreads that form in Release builds (-Wrestrict).
         std::string word = "v";
-        word.append(std::to_string(v)).append("=").append(Digits(kept.Verts[v].x));
-        word.append(",").append(Digits(kept.Verts[v].y));
+        word.append(std::to_string(v)).append("=").append(wright::FactNumber(kept.Verts[v].x));
+        word.append(",").append(wright::FactNumber(kept.Verts[v].y));
         add(word);
     }
     return out;

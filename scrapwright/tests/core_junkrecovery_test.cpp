@@ -141,7 +141,7 @@ TEST(JunkRecovery, DamagedEntryNamesWhatCannotBeRead) {
         const char* said;
     };
     const Case cases[] = {
-        {"a number that is none", [](auto& k) { k.files[1].second.replace(0, 2, "x"); },
+        {"a number that is none", [](auto& k) { k.files[1].second.erase(0, 2).insert(0, 1, 'x'); },
          "\"recovered/Rock_01_01.Junk\": line 1"},
         {"a file cut short", [](auto& k) { k.files[2].second.resize(10); }, "\"recovered/Rock_01_02.Junk\""},
         {"a file missing", [](auto& k) { k.files.erase(k.files.begin() + 2); },
