@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "desktop.h"
 #include "paths.h"
+#include "qtext.h"
 #include "style.h"
 #include "trackcanvas.h"
 #include "trackrecovery.h"
@@ -30,9 +31,7 @@ using namespace wright::controls;
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using wright::Q;
 
 // Replaces a list's entries and selects the last, without the selection handler seeing the steps.
 void Refill(QListWidget* list, int count, std::string (*entry)(int)) {

@@ -4,6 +4,7 @@
 #include "fileerror.h"
 #include "frmeditormain.h"
 #include "paths.h"
+#include "qtext.h"
 #include "trackfile.h"
 #include "trackrecovery.h"
 #include "valueline.h"
@@ -19,13 +20,9 @@ namespace course {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using wright::Q;
 
-std::string Text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
+using wright::Text;
 
 // What a damaged recovered track is called in its message.
 const std::string RecoveredName = std::string("recovered ") + RecoveredTrackFile;

@@ -6,6 +6,7 @@
 #include "filedialog.h"
 #include "fileerror.h"
 #include "numbers.h"
+#include "qtext.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,9 +29,7 @@ const char* KeptFileName = "field.grav";
 const char* KeptPathFact = "path";
 const char* FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using wright::Q;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "meshfile.h"
 #include "meshrecovery.h"
 #include "numbers.h"
+#include "qtext.h"
 #include "style.h"
 
 #include <QCheckBox>
@@ -45,9 +46,7 @@ const char* FullMeshMessage =
     "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.";
 const char* FullListMessage = "The list already holds 32768 meshes, the most it can hold. No mesh was added.";
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using wright::Q;
 
 // The unit cell under the pointer: the cell of the whole pixel it is over.
 float CellUnder(const MeshView& view, double p) {

@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "junkcanvas.h"
 #include "numbers.h"
+#include "qtext.h"
 #include "style.h"
 #include "typinglimit.h"
 
@@ -31,9 +32,7 @@ const char* SnapTip =
     "If enabled, vertices will be snapped to the location of the nearest already existing vertex, "
     "if any is within the range specified";
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using wright::Q;
 
 // Mouse presses on the tree view, seen before the view acts on them: right clicks open the chunk menu
 // without moving the selection; every other press and release is reported as it begins and ends.

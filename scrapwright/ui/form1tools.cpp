@@ -1,5 +1,6 @@
 // Drawing tools, randomizer and property setters of the junk editor's window.
 #include "form1.h"
+#include "qtext.h"
 
 #include "desktop.h"
 #include "drawtools.h"
@@ -16,12 +17,8 @@ namespace scrap {
 
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string Text(const QLineEdit* box) {
-    return box->text().toStdString();
-}
+using wright::Q;
+using wright::Text;
 
 } // namespace
 

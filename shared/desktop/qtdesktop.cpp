@@ -1,4 +1,5 @@
 #include "qtdesktop.h"
+#include "qtext.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,10 +21,6 @@
 namespace wright {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Qt reads the patterns from the last parentheses of a filter's text, and with the details hidden it
 // shows the text before them: the row's description is shown exactly as given ("All Files (*.*)"),
