@@ -23,7 +23,10 @@ inline std::string Bytes(const uint8_t* data, size_t size) {
 // A refusal is one message for the user: it names the file it is about and says why.
 inline bool NamesTheFile(const wright::FileError& e, std::string_view name) {
     std::string_view message = e.what();
-    return message.find("\"" + std::string(name) + "\"") != std::string_view::npos;
+    // Built by appending: GCC 12 misreads "\"" + s as an overlapping copy in Release.
+    std::string quoted(1, '"');
+    quoted.append(name).push_back('"');
+    return message.find(quoted) != std::string_view::npos;
 }
 
 // Where two writes part: the line number and both lines, for the report of a broken property.
