@@ -1,6 +1,7 @@
 #include "undohistory.h"
 
 #include "desktop.h"
+#include "documentsession.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -85,17 +86,7 @@ void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<
 }
 
 bool MayClose(Desktop& desktop, QWidget* window, bool modified, const std::function<bool()>& save) {
-    if (!modified)
-        return true;
-    switch (desktop.ShowMessage(window, SaveChangesQuestion, MessageIcon::Question,
-                                MessageButtons::SaveDiscardCancel)) {
-    case MessageAnswer::Discard:
-        return true;
-    case MessageAnswer::Save:
-        return save();
-    default:
-        return false;
-    }
+    return AskAboutUnsavedWork(desktop, window, modified, save);
 }
 
 } // namespace wright
