@@ -40,11 +40,13 @@ bool AskAboutUnsavedWork(Desktop& desktop, QWidget* window, const UnsavedItems& 
     }
 }
 
-bool AskAboutUnsavedWork(Desktop& desktop, QWidget* window, bool modified, const std::function<bool()>& save) {
-    return AskAboutUnsavedWork(desktop, window,
-                               UnsavedItems{[modified] { return modified ? std::vector<int>{0} : std::vector<int>{}; },
-                                            {},
-                                            [&save](int) { return save(); }});
+bool AskAboutUnsavedWork(Desktop& desktop, QWidget* window, bool modified,
+                         const std::function<bool()>& save) {
+    return AskAboutUnsavedWork(
+        desktop, window,
+        UnsavedItems{[modified] { return modified ? std::vector<int>{0} : std::vector<int>{}; },
+                     {},
+                     [&save](int) { return save(); }});
 }
 
 std::optional<FileChoice> SaveThroughDialog(Desktop& desktop, QWidget* window, const FileDialogRow& row,

@@ -19,8 +19,8 @@ using wright::testing::ScriptedDesktop;
 
 namespace {
 
-const FileDialogRow SaveRow{DialogKind::Save, "Numbers (*.num)", "*.num", std::nullopt, "Save number",
-                            "Save cancelled.", std::nullopt, "Numbers - ", ".num"};
+const FileDialogRow SaveRow{DialogKind::Save,  "Numbers (*.num)", "*.num",      std::nullopt, "Save number",
+                            "Save cancelled.", std::nullopt,      "Numbers - ", ".num"};
 
 // A window whose document is one number; every hand-over to the session is logged.
 struct NumberWindow {
@@ -59,10 +59,13 @@ struct NumberWindow {
     }
     bool Save() {
         log << "save";
-        return session->SaveThroughDialog(SaveRow, [](const std::string& path) {
-            if (path.find("locked") != std::string::npos)
-                throw FileError("The file " + path + " cannot be written.");
-        }).has_value();
+        return session
+            ->SaveThroughDialog(SaveRow,
+                                [](const std::string& path) {
+                                    if (path.find("locked") != std::string::npos)
+                                        throw FileError("The file " + path + " cannot be written.");
+                                })
+            .has_value();
     }
     // Kept for recovery, and the worker done with it.
     void WaitUntilKept() {
@@ -105,8 +108,9 @@ private slots:
         w.WaitUntilKept();
         w.desktop.QueueMessage(MessageAnswer(answer));
         if (answer == int(MessageAnswer::Save)) {
-            w.desktop.QueueSave(savedAs.isEmpty() ? FileChoice::Cancel()
-                                                  : FileChoice::Chosen(savedAs.toStdString(), savedAs.toStdString()));
+            w.desktop.QueueSave(savedAs.isEmpty()
+                                    ? FileChoice::Cancel()
+                                    : FileChoice::Chosen(savedAs.toStdString(), savedAs.toStdString()));
             if (savedAs != "n")
                 w.desktop.QueueMessage(); // the cancel message, or the refusal
         }
