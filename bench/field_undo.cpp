@@ -45,7 +45,7 @@ struct FullWindow {
         form.Start();
         QApplication::processEvents();
         form.mnuFileOpen_Click();
-        form.History().Reset();
+        form.Session().History().Reset();
         form.Form_MouseDown(Qt::LeftButton, Qt::NoModifier, 320, 240);
         QApplication::processEvents();
     }
@@ -56,16 +56,16 @@ struct FullWindow {
 // twice; then the repaint they asked for.
 void BM_UndoRedoFullSet(benchmark::State& state) {
     FullWindow window;
-    if (!window.form.Document().IsFull() || window.form.History().Count() != 1) {
+    if (!window.form.Document().IsFull() || window.form.Session().History().Count() != 1) {
         state.SkipWithError("the set did not fill");
         return;
     }
     for (auto _ : state) {
-        window.form.Undo();
-        window.form.Redo();
+        window.form.Session().Undo();
+        window.form.Session().Redo();
         QApplication::processEvents();
     }
-    if (!window.form.Document().IsFull() || window.form.History().Count() != 1)
+    if (!window.form.Document().IsFull() || window.form.Session().History().Count() != 1)
         state.SkipWithError("undo and redo did not end where they began");
 }
 BENCHMARK(BM_UndoRedoFullSet)->Name("undo_redo_256_points")->Unit(benchmark::kMillisecond);

@@ -67,7 +67,7 @@ void BM_WindowRender(benchmark::State& state) {
     form.adjustSize();
     QApplication::processEvents();
     for (const field::GravPoint& p : FullSet())
-        form.Document().Append(p);
+        (void)form.Document().Append(p); // 256 points fit exactly
     for (auto _ : state)
         form.mnuGravRender_Click();
     state.counters["W"] = form.DrawingArea()->width();

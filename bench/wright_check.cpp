@@ -74,7 +74,7 @@ void LayContent(const std::string& folder) {
     for (int g = 0; g < 200; ++g) {
         field::GravDocument doc;
         for (int i = 0; i < 32; ++i)
-            doc.Append(
+            (void)doc.Append( // 32 points: never full
                 {static_cast<float>(i) / 32, static_cast<float>((i * 7) % 32) / 32, 1.5f, int16_t(i % 3)});
         field::WriteGravFile(folder + "/Gravity/field" + std::to_string(g) + ".grav", doc);
     }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(fuzzing::NamesTheFile(e, "fuzz.grav"), e.what());
         return 0;
     }
-    FUZZ_CHECK(doc.LastPoint >= -1 && doc.LastPoint < field::MaxGravPoints, "LastPoint out of the table");
+    FUZZ_CHECK(doc.LastPoint() >= -1 && doc.LastPoint() < field::MaxGravPoints, "LastPoint out of the table");
 
     std::string written;
     try {
@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(false,
                    std::string("a written point set does not read back: ") + e.what() + "\n" + written);
     }
-    FUZZ_CHECK(again.LastPoint == doc.LastPoint, written);
-    for (int i = 0; i <= doc.LastPoint; ++i)
-        FUZZ_CHECK(again.GravPoints[i].Kind == doc.GravPoints[i].Kind, "kind of point " + std::to_string(i));
+    FUZZ_CHECK(again.LastPoint() == doc.LastPoint(), written);
+    for (int i = 0; i <= doc.LastPoint(); ++i)
+        FUZZ_CHECK(again.GravPoints()[i].Kind == doc.GravPoints()[i].Kind,
+                   "kind of point " + std::to_string(i));
     FUZZ_CHECK(field::GravFileContent(again) == written,
                "writing what was read back changes the bytes: " +
                    fuzzing::FirstDifference(written, field::GravFileContent(again)));

@@ -8,18 +8,25 @@
 
 namespace field {
 
-bool GravDocument::Append(const GravPoint& point) {
+wright::Refusal GravDocument::CanAppend() const {
     if (IsFull())
-        return false;
-    ++LastPoint;
-    GravPoints[static_cast<size_t>(LastPoint)] = point;
-    return true;
+        return wright::Refusal::Because(
+            "The field already holds 256 points, the most it can hold. No point was added.");
+    return wright::Refusal::None();
+}
+
+wright::Refusal GravDocument::Append(const GravPoint& point) {
+    if (wright::Refusal refusal = CanAppend(); refusal.Refused())
+        return refusal;
+    ++lastPoint_;
+    gravPoints_[static_cast<size_t>(lastPoint_)] = point;
+    return wright::Refusal::None();
 }
 
 void GravDocument::Restore(const std::vector<GravPoint>& points) {
-    const size_t n = std::min(points.size(), GravPoints.size());
-    std::copy_n(points.begin(), n, GravPoints.begin());
-    LastPoint = static_cast<int16_t>(static_cast<int>(n) - 1);
+    const size_t n = std::min(points.size(), gravPoints_.size());
+    std::copy_n(points.begin(), n, gravPoints_.begin());
+    lastPoint_ = static_cast<int16_t>(static_cast<int>(n) - 1);
 }
 
 namespace {
@@ -40,22 +47,22 @@ void SkipSeparator(wright::ValueLineReader& reader) {
 } // namespace
 
 GravDocument ReadGravFile(wright::ValueLineReader& reader) {
-    GravDocument doc;
     int16_t lastPoint = reader.GetInteger();
     // The table has 256 records; a count beyond it cannot be held, so the file is refused whole
     // rather than read in part.
     if (lastPoint < -1 || lastPoint > MaxGravPoints - 1)
         reader.FailAtLastField("the index of the last point, from -1 to " + std::to_string(MaxGravPoints - 1),
                                "it holds " + wright::NumberText(static_cast<int32_t>(lastPoint)));
-    doc.LastPoint = lastPoint;
-    for (int i = 0; i <= lastPoint; ++i) {
-        GravPoint& p = doc.GravPoints[static_cast<size_t>(i)];
+    std::vector<GravPoint> points(static_cast<size_t>(lastPoint + 1));
+    for (GravPoint& p : points) {
         p.X = reader.GetSingle();
         p.Y = reader.GetSingle();
         p.Strength = reader.GetSingle();
         p.Kind = reader.GetInteger();
         SkipSeparator(reader);
     }
+    GravDocument doc;
+    doc.Restore(points);
     return doc;
 }
 
@@ -76,7 +83,7 @@ GravDocument ReadGravText(const std::string& name, std::string content) {
 namespace {
 
 void WritePoints(wright::ValueLineWriter& writer, const GravDocument& doc) {
-    writer.PutInteger(doc.LastPoint);
+    writer.PutInteger(doc.LastPoint());
     for (const GravPoint& p : doc.InUse()) {
         writer.PutSingle(p.X);
         writer.PutSingle(p.Y);

@@ -1,5 +1,7 @@
 #pragma once
 // The gravity field document: up to 256 points and the .grav file that stores them.
+#include "refusal.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -27,21 +29,34 @@ struct GravPoint {
     bool operator==(const GravPoint&) const = default;
 };
 
-struct GravDocument {
-    // Records above LastPoint are stale leftovers; only 0..LastPoint are in use.
-    std::array<GravPoint, MaxGravPoints> GravPoints{};
-    int16_t LastPoint = -1;
+// The point set. Its table is reached through accessors that keep LastPoint between -1 and 255, so no
+// caller can count a point the table cannot hold.
+class GravDocument {
+public:
+    // The whole table; records above LastPoint are stale leftovers, ignored until overwritten.
+    const std::array<GravPoint, MaxGravPoints>& GravPoints() const { return gravPoints_; }
+    // The index of the last point in use, -1 when there is none.
+    int16_t LastPoint() const { return lastPoint_; }
 
-    int Count() const { return LastPoint + 1; }
+    int Count() const { return lastPoint_ + 1; }
     bool IsFull() const { return Count() >= MaxGravPoints; }
-    std::span<const GravPoint> InUse() const { return {GravPoints.data(), static_cast<size_t>(Count())}; }
-    // Appends the point; false, with nothing changed, when all 256 records are in use.
-    bool Append(const GravPoint& point);
+    std::span<const GravPoint> InUse() const { return {gravPoints_.data(), static_cast<size_t>(Count())}; }
+
+    // Whether one more point fits; the refusal says why not.
+    wright::Refusal CanAppend() const;
+    // Appends the point; refused, with nothing changed, when all 256 records are in use.
+    wright::Refusal Append(const GravPoint& point);
+    // Empties the set (the records stay behind as stale leftovers, as the table has always kept them).
+    void Clear() { lastPoint_ = -1; }
 
     // The points in use, as the undo history keeps them (the stale records above them never matter).
     std::vector<GravPoint> Snapshot() const { return {InUse().begin(), InUse().end()}; }
-    // Puts a snapshot's points back; a snapshot holds at most 256 points.
+    // Puts a snapshot's points back; points beyond the table's 256 are left out.
     void Restore(const std::vector<GravPoint>& points);
+
+private:
+    std::array<GravPoint, MaxGravPoints> gravPoints_{};
+    int16_t lastPoint_ = -1;
 };
 
 // Reads a whole .grav file into a fresh document. Throws wright::FileError naming the file and the line

@@ -41,13 +41,13 @@ protected:
 
 TEST_F(GravFileTest, OnePointAndEmptySetAreWrittenByteForByte) {
     GravDocument one;
-    ASSERT_TRUE(one.Append({0.5f, 0.5f, 1.0f, KindFlat}));
+    ASSERT_FALSE(one.Append({0.5f, 0.5f, 1.0f, KindFlat}).Refused());
     WriteGravFile(Path("one.grav"), one);
     EXPECT_EQ(Bytes("one.grav"), " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
 
     WriteGravFile(Path("empty.grav"), GravDocument{});
     EXPECT_EQ(Bytes("empty.grav"), "-1 \r\n");
-    EXPECT_EQ(ReadGravFile(Path("empty.grav")).LastPoint, -1);
+    EXPECT_EQ(ReadGravFile(Path("empty.grav")).LastPoint(), -1);
 }
 
 TEST_F(GravFileTest, SaveAndOpenKeepOrderKindsAndSevenDigits) {
@@ -57,15 +57,15 @@ TEST_F(GravFileTest, SaveAndOpenKeepOrderKindsAndSevenDigits) {
                                 {1e-7f, 0.0f, -1.5e-9f, KindFlat},
                                 {0.25f, 0.75f, 0.0f, 5}};
     for (const GravPoint& p : points)
-        ASSERT_TRUE(doc.Append(p));
+        ASSERT_FALSE(doc.Append(p).Refused());
     WriteGravFile(Path("set.grav"), doc);
     GravDocument back = ReadGravFile(Path("set.grav"));
-    ASSERT_EQ(back.LastPoint, 3);
+    ASSERT_EQ(back.LastPoint(), 3);
     auto sevenDigits = [](float v) { return *wright::ParseSingle(wright::NumberText(v)); };
     for (int i = 0; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const GravPoint& p = points[i];
-        const GravPoint& q = back.GravPoints[static_cast<size_t>(i)];
+        const GravPoint& q = back.GravPoints()[static_cast<size_t>(i)];
         EXPECT_EQ(q.X, sevenDigits(p.X));
         EXPECT_EQ(q.Y, sevenDigits(p.Y));
         EXPECT_EQ(q.Strength, sevenDigits(p.Strength));
@@ -82,10 +82,10 @@ TEST_F(GravFileTest, SeparatorLinesAreNotExamined) {
                       "0.4\r\n0.5\r\n-6\r\n0\r\n\r\n"
                       "0.7\r\n0.8\r\n9\r\n7\r\n\"quoted\", and more");
     GravDocument doc = ReadGravFile(Path("sep.grav"));
-    ASSERT_EQ(doc.LastPoint, 2);
-    EXPECT_EQ(doc.GravPoints[0], (GravPoint{0.1f, 0.2f, 3.0f, 1}));
-    EXPECT_EQ(doc.GravPoints[1], (GravPoint{0.4f, 0.5f, -6.0f, 0}));
-    EXPECT_EQ(doc.GravPoints[2], (GravPoint{0.7f, 0.8f, 9.0f, 7}));
+    ASSERT_EQ(doc.LastPoint(), 2);
+    EXPECT_EQ(doc.GravPoints()[0], (GravPoint{0.1f, 0.2f, 3.0f, 1}));
+    EXPECT_EQ(doc.GravPoints()[1], (GravPoint{0.4f, 0.5f, -6.0f, 0}));
+    EXPECT_EQ(doc.GravPoints()[2], (GravPoint{0.7f, 0.8f, 9.0f, 7}));
 }
 
 // Every bad file is refused whole with one message that names the file and the line.
@@ -122,7 +122,7 @@ TEST_F(GravFileTest, BadFilesNameFileAndLine) {
 TEST(GravSampleTest, ShippedSampleReadsAndWritesBackTheSameBytes) {
     const std::string sample = std::string(WRIGHT_SOURCE_DIR) + "/data/Gravity/sample.grav";
     GravDocument doc = ReadGravFile(sample);
-    EXPECT_GE(doc.LastPoint, 0);
+    EXPECT_GE(doc.LastPoint(), 0);
     const fs::path copy = fs::temp_directory_path() / "fieldwright_sample_copy.grav";
     WriteGravFile(copy.string(), doc);
     std::ifstream a(sample, std::ios::binary), b(copy, std::ios::binary);
@@ -136,11 +136,27 @@ TEST(GravSampleTest, ShippedSampleReadsAndWritesBackTheSameBytes) {
 TEST(GravDocumentTest, AppendStopsAt256) {
     GravDocument doc;
     for (int i = 0; i < MaxGravPoints; ++i)
-        ASSERT_TRUE(doc.Append({0.1f, 0.1f, 1.0f, KindFlat}));
-    EXPECT_EQ(doc.LastPoint, 255);
-    EXPECT_FALSE(doc.Append({0.9f, 0.9f, 1.0f, KindFlat}));
-    EXPECT_EQ(doc.LastPoint, 255);
-    EXPECT_EQ(doc.GravPoints[255].X, 0.1f);
+        ASSERT_FALSE(doc.Append({0.1f, 0.1f, 1.0f, KindFlat}).Refused());
+    EXPECT_EQ(doc.LastPoint(), 255);
+    const wright::Refusal refusal = doc.Append({0.9f, 0.9f, 1.0f, KindFlat});
+    EXPECT_TRUE(refusal.Refused());
+    EXPECT_NE(refusal.Message().find("256"), std::string::npos);
+    EXPECT_EQ(doc.LastPoint(), 255);
+    EXPECT_EQ(doc.GravPoints()[255].X, 0.1f);
+}
+
+// The table's count is the document's to keep: a snapshot longer than the table is cut to it, and
+// Clear empties the set so the next point is point 0 again.
+TEST(GravDocumentTest, RestoreAndClearKeepTheCountInsideTheTable) {
+    GravDocument doc;
+    doc.Restore(std::vector<GravPoint>(300, GravPoint{0.5f, 0.5f, 1.0f, KindFlat}));
+    EXPECT_EQ(doc.LastPoint(), 255);
+    EXPECT_TRUE(doc.CanAppend().Refused());
+    doc.Clear();
+    EXPECT_EQ(doc.LastPoint(), -1);
+    EXPECT_TRUE(doc.InUse().empty());
+    ASSERT_FALSE(doc.Append({0.1f, 0.2f, 3.0f, KindDist2}).Refused());
+    EXPECT_EQ(doc.Snapshot(), (std::vector<GravPoint>{{0.1f, 0.2f, 3.0f, KindDist2}}));
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace {
 GravDocument FullSet(float salt) {
     GravDocument doc;
     for (int i = 0; i < MaxGravPoints; ++i)
-        doc.Append({static_cast<float>(i) / 256.0f, salt / static_cast<float>(i + 3),
-                    salt * static_cast<float>(i), static_cast<int16_t>(i % 3)});
+        (void)doc.Append({static_cast<float>(i) / 256.0f, salt / static_cast<float>(i + 3),
+                          salt * static_cast<float>(i), static_cast<int16_t>(i % 3)});
     return doc;
 }
 

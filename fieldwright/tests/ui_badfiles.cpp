@@ -85,8 +85,8 @@ private slots:
         form = std::make_unique<Form1>(*desktop);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->Document().Append({0.25f, 0.75f, 1, field::KindFlat});
-        form->Document().Append({0.5f, 0.5f, -2, field::KindDist2});
+        QVERIFY(!form->Document().Append({0.25f, 0.75f, 1, field::KindFlat}).Refused());
+        QVERIFY(!form->Document().Append({0.5f, 0.5f, -2, field::KindDist2}).Refused());
         Action("mnuGravRender")->trigger();
     }
     void cleanup() {
@@ -98,7 +98,7 @@ private slots:
     void badFilesGiveOneMessageAndChangeNothing() {
         wright::testing::PermissionBitsBind bind;
         QVERIFY(bind.Binding());
-        const auto before = form->Document().GravPoints;
+        const auto before = form->Document().GravPoints();
         const int countBefore = form->Document().Count();
         const QString captionBefore = form->windowTitle();
         const QImage imageBefore = form->DrawingArea()->Image();
@@ -109,7 +109,7 @@ private slots:
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
             const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            QVERIFY2(form->Document().Count() == countBefore && form->Document().GravPoints == before,
+            QVERIFY2(form->Document().Count() == countBefore && form->Document().GravPoints() == before,
                      qPrintable(why));
             QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
             QVERIFY2(form->DrawingArea()->Image() == imageBefore, qPrintable(why));
@@ -120,7 +120,7 @@ private slots:
         WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Open(good, 0), QStringList());
         QCOMPARE(form->Document().Count(), 2);
-        QCOMPARE(form->Document().GravPoints[1].Strength, -3.0f);
+        QCOMPARE(form->Document().GravPoints()[1].Strength, -3.0f);
     }
 
     // CR alone and LF alone end lines as CR LF does.
@@ -128,14 +128,14 @@ private slots:
         const std::string crlf = folder->File("crlf.grav");
         WriteBytes(crlf, Joined(GoodLines));
         QCOMPARE(Open(crlf, 0), QStringList());
-        const auto expected = form->Document().GravPoints;
+        const auto expected = form->Document().GravPoints();
         for (const char* end : {"\r", "\n"}) {
             form->Document() = {};
             const std::string path = folder->File(end[0] == '\r' ? "cr.grav" : "lf.grav");
             WriteBytes(path, Joined(GoodLines, end));
             QCOMPARE(Open(path, 0), QStringList());
             QCOMPARE(form->Document().Count(), 2);
-            QVERIFY(form->Document().GravPoints == expected);
+            QVERIFY(form->Document().GravPoints() == expected);
         }
     }
 

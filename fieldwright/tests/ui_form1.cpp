@@ -18,6 +18,7 @@
 using field::Form1;
 using field::GravPoint;
 using wright::FileChoice;
+using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
 
 namespace {
@@ -78,7 +79,7 @@ private slots:
     void startsEmptyWithTheGivenMenus() {
         QCOMPARE(form->windowTitle(), QString("Qurzo Gravity"));
         QCOMPARE(Area()->size(), QSize(640, 480));
-        QCOMPARE(form->Document().LastPoint, int16_t(-1));
+        QCOMPARE(form->Document().LastPoint(), int16_t(-1));
         QCOMPARE(form->CurrentKind(), int16_t(2));
 
         QMenu* file = form->findChild<QMenu*>("mnuFile");
@@ -107,15 +108,15 @@ private slots:
     void clicksPlacePointsWithStrengthAndKind() {
         PlacePoint(160, 120, ""); // a cancelled box keeps the point, strength 1
         auto& doc = form->Document();
-        QCOMPARE(doc.LastPoint, int16_t(0));
-        QCOMPARE(doc.GravPoints[0], (GravPoint{0.25f, 0.25f, 1.0f, 2}));
+        QCOMPARE(doc.LastPoint(), int16_t(0));
+        QCOMPARE(doc.GravPoints()[0], (GravPoint{0.25f, 0.25f, 1.0f, 2}));
         QCOMPARE(desktop->shown.back().text, std::string(Prompt));
         QCOMPARE(desktop->shown.back().defaultAnswer, std::string("1"));
         QVERIFY(IsRed(164, 120) && IsRed(156, 120) && IsRed(160, 116) && IsRed(160, 124));
         QVERIFY(!IsRed(160, 120));
 
         Click(320, 240, Qt::RightButton);
-        QCOMPARE(doc.LastPoint, int16_t(0));
+        QCOMPARE(doc.LastPoint(), int16_t(0));
         QCOMPARE(form->CursorX(), 0.5f);
         QCOMPARE(form->CursorY(), 0.5f);
 
@@ -126,10 +127,10 @@ private slots:
             {"abc", 1.0f}, {"-2", -2.0f}, {" 2.5e1 ", 25.0f}, {"1,5", 1.0f}};
         for (const auto& [answer, strength] : answers) {
             PlacePoint(64, 48, answer);
-            QCOMPARE(doc.GravPoints[static_cast<size_t>(doc.LastPoint)].Strength, strength);
-            QCOMPARE(doc.GravPoints[static_cast<size_t>(doc.LastPoint)].Kind, int16_t(1));
+            QCOMPARE(doc.GravPoints()[static_cast<size_t>(doc.LastPoint())].Strength, strength);
+            QCOMPARE(doc.GravPoints()[static_cast<size_t>(doc.LastPoint())].Kind, int16_t(1));
         }
-        QCOMPARE(doc.GravPoints[0].Kind, int16_t(2)); // placed before the change, kept
+        QCOMPARE(doc.GravPoints()[0].Kind, int16_t(2)); // placed before the change, kept
     }
 
     void pointerMovesSetTheCaption() {
@@ -142,10 +143,10 @@ private slots:
     void fullSetRefusesTheClick() {
         auto& doc = form->Document();
         for (int i = 0; i < 256; ++i)
-            doc.Append({0.5f, 0.5f, 1, 2});
+            QVERIFY(!doc.Append({0.5f, 0.5f, 1, 2}).Refused());
         desktop->QueueMessage();
         Click(10, 10);
-        QCOMPARE(doc.LastPoint, int16_t(255));
+        QCOMPARE(doc.LastPoint(), int16_t(255));
         QCOMPARE(desktop->Messages().size(), size_t(1));
         QVERIFY(QString::fromStdString(desktop->Messages()[0]).contains("256"));
         QVERIFY(!IsRed(14, 10));
@@ -181,7 +182,9 @@ private slots:
 
     // Every segment is 10 pixels long: it starts on its pixel and stops before its end, as lines do.
     void aSegmentCoversTenPixels() {
-        form->Document().Append({0.5f, 10.0f / 480.0f, 1, field::KindFlat}); // on row 10, right of (0, 10)
+        QVERIFY(!form->Document()
+                     .Append({0.5f, 10.0f / 480.0f, 1, field::KindFlat})
+                     .Refused()); // on row 10, right of (0, 10)
         Action("mnuGravRender")->trigger();
         for (int x = 0; x < 10; ++x)
             QCOMPARE(Area()->Pixel(x, 10), qRgb(255, 255, 255));
@@ -195,7 +198,7 @@ private slots:
         form->resize(form->width() + 320, form->height() + 240);
         QTRY_COMPARE(Area()->size(), QSize(960, 720));
         Action("mnuGravRender")->trigger();
-        QCOMPARE(form->Document().GravPoints[0].X, 0.25f);
+        QCOMPARE(form->Document().GravPoints()[0].X, 0.25f);
         QCOMPARE(Area()->Image(), Expected());
         // Column 240 is a quarter of the new width: its segments point straight along it towards row 180.
         const QImage& img = Area()->Image();
@@ -207,7 +210,7 @@ private slots:
         Action("mnuGravRender")->trigger();
         form->setWindowTitle("something");
         Action("mnuGravClear")->trigger();
-        QCOMPARE(form->Document().LastPoint, int16_t(-1));
+        QCOMPARE(form->Document().LastPoint(), int16_t(-1));
         QCOMPARE(form->windowTitle(), QString("something"));
         QCOMPARE(Area()->Image(), Cleared());
     }
@@ -233,16 +236,17 @@ private slots:
         Action("mnuFileOpen")->trigger();
         QCOMPARE(desktop->Messages().back(), std::string("Load cancelled."));
         QCOMPARE(form->windowTitle(), QString("Qurzo Grav - Untitled"));
-        QCOMPARE(form->Document().LastPoint, int16_t(0));
+        QCOMPARE(form->Document().LastPoint(), int16_t(0));
 
         Action("mnuGravClear")->trigger();
         captions.clear();
+        desktop->QueueMessage(MessageAnswer::Discard); // the cleared set is unsaved
         desktop->QueueOpen(FileChoice::Chosen((orbit + ".grav").toStdString(), "orbit.grav"));
         Action("mnuFileOpen")->trigger();
         QCOMPARE(desktop->shown.back().request.title, std::string("Open Qurzo Grav"));
         QCOMPARE(captions.front(), QString("Qurzo Grav - orbit.grav"));
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
-        QCOMPARE(form->Document().GravPoints[0], (GravPoint{0.5f, 0.5f, 1, 2}));
+        QCOMPARE(form->Document().GravPoints()[0], (GravPoint{0.5f, 0.5f, 1, 2}));
         QCOMPARE(Area()->Image(), Expected());
     }
 
@@ -252,13 +256,14 @@ private slots:
         const QImage before = Area()->Image();
         const QString bad = dir.filePath("bad.grav");
         std::ofstream(bad.toStdString(), std::ios::binary) << " 300 \r\n";
+        desktop->QueueMessage(MessageAnswer::Discard); // the placed point is unsaved
         desktop->QueueOpen(FileChoice::Chosen(bad.toStdString(), "bad.grav"));
         desktop->QueueMessage();
         Action("mnuFileOpen")->trigger();
         const QString message = QString::fromStdString(desktop->Messages().back());
         QVERIFY2(message.contains("bad.grav") && message.contains("line 1"), qPrintable(message));
-        QCOMPARE(form->Document().LastPoint, int16_t(0));
-        QCOMPARE(form->Document().GravPoints[0].Strength, 4.0f);
+        QCOMPARE(form->Document().LastPoint(), int16_t(0));
+        QCOMPARE(form->Document().GravPoints()[0].Strength, 4.0f);
         QCOMPARE(Area()->Image(), before);
         QCOMPARE(form->windowTitle(), QString("Qurzo Gravity"));
         QVERIFY(form->GravPath().empty());
@@ -284,7 +289,7 @@ private slots:
                 PlacePoint(500, 300, "-3");
         };
         Action("mnuGravRender")->trigger();
-        QCOMPARE(form->Document().LastPoint, int16_t(1));
+        QCOMPARE(form->Document().LastPoint(), int16_t(1));
         QCOMPARE(Area()->Image(), Expected());
         QCOMPARE(desktop->processEventsCalls, 300 + 641);
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
@@ -302,6 +307,7 @@ private slots:
             if (desktop->processEventsCalls == 100)
                 Action("mnuGravRender")->trigger();
             if (desktop->processEventsCalls == 200) {
+                desktop->QueueMessage(MessageAnswer::Discard); // the placed point is unsaved
                 desktop->QueueOpen(FileChoice::Chosen(path.toStdString(), "two.grav"));
                 Action("mnuFileOpen")->trigger();
             }
@@ -309,7 +315,7 @@ private slots:
         };
         Action("mnuGravRender")->trigger();
         QCOMPARE(deepest, 1); // never a render inside a render
-        QCOMPARE(form->Document().LastPoint, int16_t(1));
+        QCOMPARE(form->Document().LastPoint(), int16_t(1));
         QCOMPARE(Area()->Image(), Expected());
         QCOMPARE(desktop->processEventsCalls, 200 + 641);
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
@@ -323,7 +329,7 @@ private slots:
         };
         Action("mnuGravRender")->trigger();
         QCOMPARE(desktop->processEventsCalls, 50);
-        QCOMPARE(form->Document().LastPoint, int16_t(-1));
+        QCOMPARE(form->Document().LastPoint(), int16_t(-1));
         QCOMPARE(Area()->Image(), Cleared());
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QVERIFY(!form->IsRendering());

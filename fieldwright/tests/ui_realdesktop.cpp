@@ -77,8 +77,8 @@ private slots:
         form = std::make_unique<Form1>(*desktop);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->Document().Append({0.25f, 0.25f, 1, field::KindFlat});
-        form->Document().Append({0.75f, 0.5f, -2, field::KindFalloff});
+        QVERIFY(!form->Document().Append({0.25f, 0.25f, 1, field::KindFlat}).Refused());
+        QVERIFY(!form->Document().Append({0.75f, 0.5f, -2, field::KindFalloff}).Refused());
     }
     void cleanup() {
         form.reset();
@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(answerer.seen[1].contains("damaged.grav") && answerer.seen[1].contains("line 4"),
                  qPrintable(answerer.seen[1]));
         QCOMPARE(form->Document().Count(), 2);
-        QCOMPARE(form->Document().GravPoints[1].Strength, -2.0f);
+        QCOMPARE(form->Document().GravPoints()[1].Strength, -2.0f);
         QCOMPARE(form->windowTitle(), QString("Qurzo Gravity"));
         QCOMPARE(Area()->Image(), before);
     }
@@ -138,13 +138,13 @@ private slots:
         QCOMPARE(answerer.Problems(), QString());
         QCOMPARE(answerer.seen, (QStringList{Prompt, Prompt}));
         QCOMPARE(form->Document().Count(), 4);
-        QCOMPARE(form->Document().GravPoints[2], (GravPoint{0.5f, 0.5f, -2.5f, field::KindFlat}));
-        QCOMPARE(form->Document().GravPoints[3], (GravPoint{0.1f, 0.1f, 1.0f, field::KindFlat}));
+        QCOMPARE(form->Document().GravPoints()[2], (GravPoint{0.5f, 0.5f, -2.5f, field::KindFlat}));
+        QCOMPARE(form->Document().GravPoints()[3], (GravPoint{0.1f, 0.1f, 1.0f, field::KindFlat}));
         QVERIFY(IsRed(324, 240) && IsRed(68, 48));
     }
 
     void fullSetRefusesTheClickInABoxThatCloses() {
-        while (form->Document().Append({0.5f, 0.5f, 1, field::KindFlat})) {
+        while (!form->Document().Append({0.5f, 0.5f, 1, field::KindFlat}).Refused()) {
         }
         ModalAnswerer answerer;
         answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(answerer.Problems(), QString());
         QCOMPARE(answerer.seen, QStringList{Prompt});
         QCOMPARE(form->Document().Count(), 3);
-        QCOMPARE(form->Document().GravPoints[2].Strength, 1.0f);
+        QCOMPARE(form->Document().GravPoints()[2].Strength, 1.0f);
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
         QCOMPARE(Area()->Image(), Expected());
     }
@@ -258,8 +258,36 @@ private slots:
         QVERIFY(form->OfferRecovery());
         QCOMPARE(recover.Problems(), QString());
         QCOMPARE(form->Document().Count(), 1);
-        QCOMPARE(form->Document().GravPoints[0].Strength, 7.0f);
-        QVERIFY(form->IsModified());
+        QCOMPARE(form->Document().GravPoints()[0].Strength, 7.0f);
+        QVERIFY(form->Session().IsModified());
+    }
+
+    // Open over an unsaved point asks in a real box: Escape cancels and leaves the points, the drawing
+    // and the caption (no open dialog comes); Discard opens the file.
+    void openOverAnUnsavedPointAsksFirst() {
+        const std::string path = folder->File("orbit.grav");
+        WriteFile(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return)); // the strength box
+        ClickArea(320, 240);
+        const QImage before = Area()->Image();
+        const QString caption = form->windowTitle();
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        Action("mnuFileOpen")->trigger();
+        QTest::qWait(50); // a dialog that came up late would be seen
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen, (QStringList{Prompt, "Save changes before closing?"}));
+        QCOMPARE(form->Document().Count(), 3);
+        QCOMPARE(Area()->Image(), before);
+        QCOMPARE(form->windowTitle(), caption);
+
+        answerer.Then(ModalAnswerer::Click("Discard"))
+            .Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        Action("mnuFileOpen")->trigger();
+        QCOMPARE(answerer.Problems(), QString());
+        QCOMPARE(answerer.seen.mid(2), (QStringList{"Save changes before closing?", "Open Qurzo Grav"}));
+        QCOMPARE(form->Document().Count(), 1);
+        QVERIFY(!form->Session().IsModified());
     }
 
     // Exit with an unsaved point: the question in a real box, each answer with a real key or click.

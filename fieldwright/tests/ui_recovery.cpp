@@ -57,7 +57,7 @@ int ChildEdits() {
     Form1 form(desktop);
     form.Start();
     EditAsTheKilledEditorDid(form, desktop, qEnvironmentVariable("XDG_DATA_HOME"));
-    return wright::testing::WaitToBeKilled(form.Recovery());
+    return wright::testing::WaitToBeKilled(form.Session().Recovery());
 }
 
 } // namespace
@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(form->Document().Count(), 3);
         QCOMPARE(field::GravFileContent(form->Document()), field::GravFileContent(held));
         QCOMPARE(form->GravPath(), (dataHome->path() + "/" + OpenedFile).toStdString());
-        QVERIFY(form->IsModified());
-        QCOMPARE(form->History().UndoText(), QString("Recover"));
+        QVERIFY(form->Session().IsModified());
+        QCOMPARE(form->Session().History().UndoText(), QString("Recover"));
         // Drawn as an Open draws it: the field rendered, the caption the program's title.
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
 
@@ -115,11 +115,11 @@ private slots:
         std::stringstream bytes;
         bytes << in.rdbuf();
         QCOMPARE(bytes.str(), field::GravFileContent(held));
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(RecoveryEntryCount(), 0);
 
         // One undo goes back to the window as it started.
-        form->Undo();
+        form->Session().Undo();
         QCOMPARE(form->Document().Count(), 0);
     }
 
@@ -129,7 +129,7 @@ private slots:
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(!form->OfferRecovery());
         QCOMPARE(form->Document().Count(), 0);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QCOMPARE(RecoveryEntryCount(), 0);
         QVERIFY(!form->OfferRecovery()); // asked once
         QCOMPARE(desktop->shown.size(), size_t(1));
@@ -142,7 +142,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(RecoveryEntryCount(), 1, 5000);
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(form->close());
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(RecoveryEntryCount(), 0);
     }
 
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(desktop->Messages().size(), size_t(2));
         QVERIFY(QString::fromStdString(desktop->Messages().at(1)).contains("line 3"));
         QCOMPARE(form->Document().Count(), 0);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QCOMPARE(RecoveryEntryCount(), 1); // still there for another try
     }
 };

@@ -69,12 +69,13 @@ private slots:
         QFETCH(QString, step);
         const std::vector<GravPoint> before = Points();
         const QImage imageBefore = Area()->Image();
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         if (command == "place") {
             PlacePoint(500, 400, "3");
         } else if (command == "clear") {
             Action("mnuGravClear")->trigger();
         } else {
+            desktop->QueueMessage(MessageAnswer::Discard); // the placed points are unsaved
             desktop->QueueOpen(FileChoice::Chosen(
                 WriteGrav("one.grav", " 0 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n"), "one.grav"));
             Action("mnuFileOpen")->trigger();
@@ -82,8 +83,8 @@ private slots:
         const std::vector<GravPoint> after = Points();
         const QImage imageAfter = Area()->Image();
         QVERIFY(after != before);
-        QCOMPARE(form->History().Count(), steps + 1);
-        QCOMPARE(form->History().UndoText(), step);
+        QCOMPARE(form->Session().History().Count(), steps + 1);
+        QCOMPARE(form->Session().History().UndoText(), step);
 
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Points(), before);
@@ -98,38 +99,41 @@ private slots:
     }
 
     void refusedAndCancelledCommandsAreNoStep() {
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
+        desktop->QueueMessage(MessageAnswer::Discard); // the placed points are unsaved
         desktop->QueueOpen(FileChoice::Cancel());
         desktop->QueueMessage();
         Action("mnuFileOpen")->trigger();
+        desktop->QueueMessage(MessageAnswer::Discard);
         desktop->QueueOpen(FileChoice::Chosen(WriteGrav("bad.grav", " 300 \r\n"), "bad.grav"));
         desktop->QueueMessage();
         Action("mnuFileOpen")->trigger();
         QTest::mouseClick(Area(), Qt::RightButton, {}, QPoint(50, 50));
         Action("mnuGravRender")->trigger();
-        QCOMPARE(form->History().Count(), steps);
+        QCOMPARE(form->Session().History().Count(), steps);
         Action("mnuGravClear")->trigger();
         Action("mnuGravClear")->trigger(); // nothing left to clear
-        QCOMPARE(form->History().Count(), steps + 1);
+        QCOMPARE(form->Session().History().Count(), steps + 1);
     }
 
     void cleanAfterOpenAndSaveAndUndoBackToThem() {
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         desktop->QueueSave(FileChoice::Chosen(dir.filePath("saved").toStdString(), "saved"));
         Action("mnuFileSave")->trigger();
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         PlacePoint(10, 10, "1");
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
 
+        desktop->QueueMessage(MessageAnswer::Discard); // two steps back from the saved points
         desktop->QueueOpen(FileChoice::Chosen(dir.filePath("saved.grav").toStdString(), "saved.grav"));
         Action("mnuFileOpen")->trigger();
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         QCOMPARE(form->Document().Count(), 1);
     }
 
@@ -151,6 +155,51 @@ private slots:
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(QFileInfo::exists(QString::fromStdString(saved + ".grav")),
                  answer == int(MessageAnswer::Save) && saveWorks);
+    }
+
+    // Open over unsaved points asks first, in the close question's words: Cancel leaves everything
+    // (no dialog, the points, the drawing, the caption, the history); Save saves them first; Discard
+    // opens, and one Ctrl+Z still brings them back.
+    void openOverUnsavedPointsAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel);
+        QTest::newRow("discard") << int(MessageAnswer::Discard);
+        QTest::newRow("save") << int(MessageAnswer::Save);
+    }
+    void openOverUnsavedPointsAsksFirst() {
+        QFETCH(int, answer);
+        const std::vector<GravPoint> before = Points();
+        const QImage imageBefore = Area()->Image();
+        const QString captionBefore = form->windowTitle();
+        const int steps = form->Session().History().Count();
+        const std::string file = WriteGrav("one.grav", " 0 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n");
+        const std::string saved = dir.filePath("kept").toStdString();
+        desktop->QueueMessage(MessageAnswer(answer));
+        if (answer == int(MessageAnswer::Save))
+            desktop->QueueSave(FileChoice::Chosen(saved, "kept"));
+        if (answer != int(MessageAnswer::Cancel))
+            desktop->QueueOpen(FileChoice::Chosen(file, "one.grav"));
+        Action("mnuFileOpen")->trigger();
+
+        QCOMPARE(desktop->shown.at(2).text, std::string("Save changes before closing?"));
+        QCOMPARE(desktop->shown.at(2).buttons, wright::MessageButtons::SaveDiscardCancel);
+        if (answer == int(MessageAnswer::Cancel)) {
+            QCOMPARE(desktop->shown.size(), size_t(3));
+            QCOMPARE(Points(), before);
+            QCOMPARE(Area()->Image(), imageBefore);
+            QCOMPARE(form->windowTitle(), captionBefore);
+            QCOMPARE(form->Session().History().Count(), steps);
+            QVERIFY(form->Session().IsModified());
+            QVERIFY(form->GravPath().empty());
+            return;
+        }
+        QCOMPARE(form->Document().Count(), 1);
+        QCOMPARE(form->GravPath(), file);
+        QVERIFY(!form->Session().IsModified());
+        QCOMPARE(QFileInfo::exists(QString::fromStdString(saved + ".grav")),
+                 answer == int(MessageAnswer::Save));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(Points(), before);
     }
 
     void closeIsSilentWithNothingUnsaved() {

@@ -27,27 +27,13 @@ constexpr qint64 FrameMs = 16;
 // The entry a crash leaves: the points as a .grav file, and the file they were opened from or saved to.
 const char* KeptFileName = "field.grav";
 const char* KeptPathFact = "path";
-const char* FullSetMessage = "The field already holds 256 points, the most it can hold. No point was added.";
 
 using wright::Q;
 
 } // namespace
 
 Form1::Form1(wright::Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), desktop_(desktop),
-      history_([this] { return doc_.Snapshot(); }, [this](const auto& points) { RestorePoints(points); }),
-      recovery_(
-          history_.Stack(), [this] { return history_.IsModified(); },
-          [this] {
-              return [points = doc_.Snapshot(), path = gravPath_] {
-                  GravDocument kept;
-                  kept.Restore(points);
-                  wright::RecoveryDocument doc;
-                  doc.files = {{KeptFileName, GravFileContent(kept)}};
-                  doc.facts = {{KeptPathFact, path}};
-                  return doc;
-              };
-          }) {
+    : QMainWindow(parent), desktop_(desktop), session_(desktop, this, SessionPort()) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
     canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
@@ -57,11 +43,30 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     connect(canvas_, &wright::Canvas::MousePressed, this, &Form1::Form_MouseDown);
     connect(canvas_, &wright::Canvas::MouseMoved, this, &Form1::Form_MouseMove);
     BuildMenus();
-    wright::InstallUndoKeys(
-        this, [this] { Undo(); }, [this] { Redo(); });
+    session_.InstallKeys();
 }
 
 Form1::~Form1() = default;
+
+Form1::GravSession::Port Form1::SessionPort() {
+    GravSession::Port port;
+    port.take = [this] { return doc_.Snapshot(); };
+    port.restore = [this](const std::vector<GravPoint>& points) { RestorePoints(points); };
+    port.keep = [this] {
+        return [points = doc_.Snapshot(), path = session_.Path()] {
+            GravDocument kept;
+            kept.Restore(points);
+            wright::RecoveryDocument doc;
+            doc.files = {{KeptFileName, GravFileContent(kept)}};
+            doc.facts = {{KeptPathFact, path}};
+            return doc;
+        };
+    };
+    port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpKept(kept); };
+    // Shown as an Open shows its file: the field rendered.
+    port.showTakenUp = [this] { mnuGravRender_Click(); };
+    return port;
+}
 
 void Form1::BuildMenus() {
     QMenu* mnuFile = menuBar()->addMenu("File");
@@ -108,7 +113,7 @@ void Form1::Start() {
 void Form1::Form_Load() {
     mnuGravFlat_Click(KindFlat);
     doc_ = GravDocument{};
-    history_.Reset();
+    session_.History().Reset();
 }
 
 void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y) {
@@ -118,8 +123,9 @@ void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     cursorY_ = static_cast<float>(py) / static_cast<float>(canvas_->height());
     if (button != Qt::LeftButton)
         return;
-    if (doc_.IsFull()) {
-        desktop_.ShowMessage(this, FullSetMessage, wright::MessageIcon::Warning);
+    // A full set is refused before the strength is asked for, which would be asked in vain.
+    if (const wright::Refusal refusal = doc_.CanAppend(); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
         return;
     }
     GravPoint point{cursorX_, cursorY_, 1.0f, currentKind_};
@@ -128,12 +134,12 @@ void Form1::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     std::string answer = desktop_.InputBox(this, StrengthPrompt, "", "1");
     if (std::optional<float> value = wright::ParseSingle(answer))
         point.Strength = *value;
-    auto before = history_.Before();
-    if (!doc_.Append(point)) {
-        desktop_.ShowMessage(this, FullSetMessage, wright::MessageIcon::Warning);
+    auto before = session_.History().Before();
+    if (const wright::Refusal refusal = doc_.Append(point); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
         return;
     }
-    history_.Record("Place point", std::move(before));
+    session_.History().Record("Place point", std::move(before));
     wright::DrawList list;
     list.Circle({px, py}, 4, wright::colour::Red);
     canvas_->Execute(list);
@@ -158,9 +164,9 @@ void Form1::mnuGravFlat_Click(int index) {
 }
 
 void Form1::mnuGravClear_Click() {
-    auto before = history_.Before();
-    doc_.LastPoint = -1;
-    history_.Record("Clear", std::move(before));
+    auto before = session_.History().Before();
+    doc_.Clear();
+    session_.History().Record("Clear", std::move(before));
     wright::DrawList list;
     list.Clear(Background());
     canvas_->Execute(list);
@@ -245,18 +251,19 @@ wright::Rgb Form1::Background() const {
 }
 
 void Form1::mnuFileOpen_Click() {
+    // The points in hand are replaced: unsaved ones are asked about first, and Cancel leaves them all.
+    if (!session_.MayReplace([this] { return SaveGrav(); }))
+        return;
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
         wright::RunFileDialog(desktop_, this, wright::dialogs::GravOpen);
-    if (!choice)
+    if (!choice || choice->path.empty())
         return;
-    const std::string pathBefore = gravPath_;
-    gravPath_ = choice->path;
-    if (gravPath_.empty())
-        return;
+    const std::string pathBefore = session_.Path();
+    session_.SetPath(choice->path);
     if (!LoadGravFile()) {
         // The set and the drawing are those of before the Open, and so are the caption and the path.
-        gravPath_ = pathBefore;
+        session_.SetPath(pathBefore);
         setWindowTitle(captionBefore);
     }
 }
@@ -264,16 +271,16 @@ void Form1::mnuFileOpen_Click() {
 bool Form1::LoadGravFile() {
     GravDocument read;
     try {
-        read = ReadGravFile(gravPath_);
+        read = ReadGravFile(GravPath());
     } catch (const wright::FileError& e) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
     // The step is taken before the render, which lets events run (and points be placed) as it draws.
-    auto before = history_.Before();
+    auto before = session_.History().Before();
     doc_ = read;
-    history_.Record("Open", std::move(before));
-    history_.MarkSaved();
+    session_.History().Record("Open", std::move(before));
+    session_.MarkSaved();
     mnuGravRender_Click();
     return true;
 }
@@ -283,51 +290,26 @@ void Form1::mnuFileSave_Click() {
 }
 
 bool Form1::SaveGrav() {
-    const QString captionBefore = windowTitle();
-    std::optional<wright::FileChoice> choice =
-        wright::RunFileDialog(desktop_, this, wright::dialogs::GravSave);
-    if (!choice)
-        return false;
+    return session_
+        .SaveThroughDialog(wright::dialogs::GravSave,
+                           [this](const std::string& path) { WriteGravFile(path, doc_); })
+        .has_value();
+}
+
+bool Form1::TakeUpKept(const wright::RecoveryDocument& kept) {
+    GravDocument read;
     try {
-        WriteGravFile(choice->path, doc_);
+        const std::string* content = kept.File(KeptFileName);
+        if (!content)
+            throw wright::FileError("The recovered work holds no field.");
+        read = ReadGravText(std::string("recovered ") + KeptFileName, *content);
     } catch (const wright::FileError& e) {
-        // A caption naming a file that was not written would read as success.
-        setWindowTitle(captionBefore);
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
-    gravPath_ = choice->path;
-    history_.MarkSaved();
+    doc_ = read;
+    session_.SetPath(kept.Fact(KeptPathFact));
     return true;
-}
-
-bool Form1::OfferRecovery() {
-    return recovery_.Offer(desktop_, this, [this](const wright::RecoveryDocument& kept) {
-        GravDocument read;
-        try {
-            const std::string* content = kept.File(KeptFileName);
-            if (!content)
-                throw wright::FileError("The recovered work holds no field.");
-            read = ReadGravText(std::string("recovered ") + KeptFileName, *content);
-        } catch (const wright::FileError& e) {
-            desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-            return false;
-        }
-        auto before = history_.Before();
-        doc_ = read;
-        history_.Record("Recover", std::move(before));
-        gravPath_ = kept.Fact(KeptPathFact);
-        mnuGravRender_Click();
-        return true;
-    });
-}
-
-void Form1::Undo() {
-    history_.Undo();
-}
-
-void Form1::Redo() {
-    history_.Redo();
 }
 
 void Form1::RestorePoints(const std::vector<GravPoint>& points) {
@@ -344,14 +326,13 @@ void Form1::mnuFileExit_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveGrav(); })) {
+    if (!session_.MayClose([this] { return SaveGrav(); })) {
         event->ignore();
         return;
     }
     // A render under way stops at its next column instead of drawing on into a closed window.
     if (rendering_)
         closing_ = true;
-    recovery_.Forget();
     event->accept();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The gravity editor's window: a menu bar over the drawing area. A left click places a point, the
 // GravPoints menu picks the falloff of new points, clears the set and renders the field.
-#include "crashrecovery.h"
+#include "documentsession.h"
 #include "drawlist.h"
 #include "gravpoints.h"
-#include "undohistory.h"
 
 #include <QMainWindow>
 
@@ -31,7 +30,11 @@ public:
     void Start();
 
     GravDocument& Document() { return doc_; }
-    const std::string& GravPath() const { return gravPath_; }
+    // The points' life: undo, unsaved work, the file, crash recovery, the close question. Undo and redo
+    // draw the points as their red circles on a cleared area (F5 renders their field).
+    using GravSession = wright::DocumentSession<std::vector<GravPoint>>;
+    GravSession& Session() { return session_; }
+    const std::string& GravPath() const { return session_.Path(); }
     int16_t CurrentKind() const { return currentKind_; }
     float CursorX() const { return cursorX_; }
     float CursorY() const { return cursorY_; }
@@ -51,18 +54,8 @@ public:
     void mnuFileSave_Click();
     void mnuFileExit_Click();
 
-    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z): the points as they stood before and after a step, drawn as
-    // their red circles on a cleared area (F5 renders their field).
-    void Undo();
-    void Redo();
-    wright::UndoHistory<std::vector<GravPoint>>& History() { return history_; }
-    // Whether the points differ from those last opened or saved.
-    bool IsModified() const { return history_.IsModified(); }
-
-    // Unsaved points are kept against a crash; at start, points a killed editor left are offered
-    // back ("Recover"), as unsaved work drawn as an Open draws it. False when nothing was taken up.
-    wright::CrashRecovery& Recovery() { return recovery_; }
-    bool OfferRecovery();
+    // At start, points a killed editor left are offered back ("Recover"), drawn as an Open draws them.
+    bool OfferRecovery() { return session_.OfferRecovery(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,7 +65,9 @@ private:
     RenderEnd RenderOnce();
     // Saves through the save dialog; false when cancelled or refused.
     bool SaveGrav();
+    GravSession::Port SessionPort();
     void RestorePoints(const std::vector<GravPoint>& points);
+    bool TakeUpKept(const wright::RecoveryDocument& kept);
     // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
     void ShowPointsAlone();
     void BuildMenus();
@@ -84,9 +79,7 @@ private:
     std::array<QAction*, 3> mnuGravFlat_{};
 
     GravDocument doc_;
-    wright::UndoHistory<std::vector<GravPoint>> history_;
-    std::string gravPath_;
-    wright::CrashRecovery recovery_;
+    GravSession session_;
     int16_t currentKind_ = KindFlat;
     float cursorX_ = 0, cursorY_ = 0;
 

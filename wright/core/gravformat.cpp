@@ -45,7 +45,7 @@ public:
                 continue;
             }
             for (int i = 0; i < doc.Count(); ++i) {
-                const field::GravPoint& p = doc.GravPoints[static_cast<size_t>(i)];
+                const field::GravPoint& p = doc.GravPoints()[static_cast<size_t>(i)];
                 if (FarOutside(p.X, p.Y, 1, 1))
                     findings.push_back({path, PointLine(i),
                                         "point " + std::to_string(i) + " lies at " + PointText(p.X, p.Y) +
@@ -81,8 +81,8 @@ public:
         Changes changes;
         const int common = std::min(da.Count(), db.Count());
         for (int i = 0; i < common; ++i) {
-            const field::GravPoint& pa = da.GravPoints[static_cast<size_t>(i)];
-            const field::GravPoint& pb = db.GravPoints[static_cast<size_t>(i)];
+            const field::GravPoint& pa = da.GravPoints()[static_cast<size_t>(i)];
+            const field::GravPoint& pb = db.GravPoints()[static_cast<size_t>(i)];
             const std::string prefix = "point " + std::to_string(i) + ": ";
             std::string from = PointText(pa.X, pa.Y), to = PointText(pb.X, pb.Y);
             if (from != to)
@@ -93,12 +93,12 @@ public:
                              KindWord(pb.Kind));
         }
         for (int i = common; i < db.Count(); ++i) {
-            const field::GravPoint& p = db.GravPoints[static_cast<size_t>(i)];
+            const field::GravPoint& p = db.GravPoints()[static_cast<size_t>(i)];
             changes.Line("point " + std::to_string(i) + ": added at " + PointText(p.X, p.Y) + ", strength " +
                          NumberText(p.Strength) + ", " + KindWord(p.Kind));
         }
         for (int i = common; i < da.Count(); ++i) {
-            const field::GravPoint& p = da.GravPoints[static_cast<size_t>(i)];
+            const field::GravPoint& p = da.GravPoints()[static_cast<size_t>(i)];
             changes.Line("point " + std::to_string(i) + ": removed (it was at " + PointText(p.X, p.Y) + ")");
         }
         return changes.Take();
