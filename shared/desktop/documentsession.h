@@ -57,7 +57,8 @@ public:
         // On the window's thread: the work that turns what it holds into a kept entry, run on a worker.
         std::function<std::function<RecoveryDocument()>()> keep;
         // Reads a kept entry into the document as a load reads a file, as strictly; false, with the
-        // window's own message shown and nothing changed, when it refuses the entry.
+        // window's own message shown and nothing changed, when it refuses the entry. It runs inside the
+        // step "Recover"; it should not let events run (showTakenUp is the place for a render).
         std::function<bool(const RecoveryDocument&)> takeUp;
         // Optional: shows the document taken up as a load shows it, once the entry is this window's.
         std::function<void()> showTakenUp;
@@ -101,11 +102,10 @@ public:
     // unsaved, and shows it. False when nothing was taken up.
     bool OfferRecovery() {
         const bool taken = recovery_.Offer(desktop_, window_, [this](const RecoveryDocument& kept) {
-            Snapshot before = history_.Before();
-            if (!port_.takeUp(kept))
-                return false;
-            history_.Record("Recover", std::move(before));
-            return true;
+            // One step however the window takes it up (a step it begins itself is part of this one);
+            // a refused entry changed nothing and so records none.
+            auto step = history_.Begin("Recover");
+            return port_.takeUp(kept);
         });
         if (taken && port_.showTakenUp)
             port_.showTakenUp();

@@ -48,8 +48,13 @@ public:
             }
         }
         ~Command() {
-            if (--history_.depth_ == 0)
+            if (--history_.depth_ == 0) {
                 history_.Record(name_, std::move(*before_));
+                if (history_.savedAtEnd_) {
+                    history_.savedAtEnd_ = false;
+                    history_.stack_.setClean();
+                }
+            }
         }
         Command(const Command&) = delete;
         Command& operator=(const Command&) = delete;
@@ -102,8 +107,13 @@ public:
     // Whether the document differs from the one last loaded or saved: the stack's clean index, so undo
     // back to the saved step makes the document clean again.
     bool IsModified() const { return !stack_.isClean(); }
-    // The document as it stands is the one on disk (after a save).
+    // The document as it stands is the one on disk (after a save). Inside a command (a save that also
+    // corrects boxes, say) the document is the saved one once that command's step is recorded.
     void MarkSaved() {
+        if (depth_ > 0 && !restoring_) {
+            savedAtEnd_ = true;
+            return;
+        }
         EndEdit();
         stack_.setClean();
     }
@@ -155,6 +165,7 @@ private:
     QUndoStack stack_;
     int depth_ = 0;
     bool restoring_ = false;
+    bool savedAtEnd_ = false;
     std::optional<OpenEdit> edit_;
 };
 

@@ -228,6 +228,24 @@ private slots:
         QCOMPARE(w.number, 0);
     }
 
+    // A save inside a command of its own (one that corrects the document as it saves) leaves the
+    // document clean once that command's step is recorded, and undo still takes the correction back.
+    void saveInsideACommandLeavesTheDocumentClean() {
+        NumberWindow w;
+        w.Set(2);
+        w.desktop.QueueSave(FileChoice::Chosen("seven", "seven"));
+        {
+            auto step = w.session->History().Begin("Save");
+            w.number = 3; // corrected before it is written
+            QVERIFY(w.Save());
+        }
+        QVERIFY(!w.session->IsModified());
+        QCOMPARE(w.session->History().UndoText(), QString("Save"));
+        w.session->Undo();
+        QCOMPARE(w.number, 2);
+        QVERIFY(w.session->IsModified());
+    }
+
     // A save puts the chosen path (with its extension) in and makes the document clean; a cancel or
     // a failed write leaves path and modified state, and the failed write puts the caption back.
     void saveThroughDialogChangesPathAndCaptionOnlyWhenWritten() {
