@@ -1,5 +1,6 @@
 #include "fileerror.h"
 #include "safefile.h"
+#include "samples.h"
 #include "tempfolder.h"
 #include "trackfile.h"
 #include "valueline.h"
@@ -199,7 +200,7 @@ TEST(TrackFile, SavedOnDiskAndReadBack) {
 }
 
 TEST(TrackFile, TheShippedSampleReadsAndWritesBackByteForByte) {
-    const std::string path = std::string(WRIGHT_SOURCE_DIR) + "/data/Rally/Oval.Track";
+    const std::string path = wright::testing::SampleFile("Rally/Oval.Track");
     TrackDocument doc = ReadTrackFile(path, {});
     EXPECT_EQ(doc.CheckpointCount, 4);
     EXPECT_EQ(doc.LastFence, 1);

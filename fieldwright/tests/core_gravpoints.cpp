@@ -1,6 +1,7 @@
 #include "fileerror.h"
 #include "gravpoints.h"
 #include "numbers.h"
+#include "samples.h"
 #include "valueline.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(GravFileTest, BadFilesNameFileAndLine) {
 }
 
 TEST(GravSampleTest, ShippedSampleReadsAndWritesBackTheSameBytes) {
-    const std::string sample = std::string(WRIGHT_SOURCE_DIR) + "/data/Gravity/sample.grav";
+    const std::string sample = wright::testing::SampleFile("Gravity/sample.grav");
     GravDocument doc = ReadGravFile(sample);
     EXPECT_GE(doc.LastPoint(), 0);
     const fs::path copy = fs::temp_directory_path() / "fieldwright_sample_copy.grav";

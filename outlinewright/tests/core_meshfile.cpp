@@ -3,6 +3,7 @@
 #include "meshfile.h"
 #include "meshof.h"
 #include "safefile.h"
+#include "samples.h"
 #include "tempfolder.h"
 #include "valueline.h"
 
@@ -125,7 +126,7 @@ TEST(MeshFile, BadFilesAreRefusedNamingFileAndLine) {
 }
 
 TEST(MeshFile, SampleShipReads) {
-    MeshRecord ship = ReadMeshFile(std::string(WRIGHT_SOURCE_DIR) + "/data/ship.2do", false);
+    MeshRecord ship = ReadMeshFile(wright::testing::SampleFile("ship.2do"), false);
     EXPECT_EQ(ship.VertexCount(), 13);
     EXPECT_EQ(ship.Y[0], -20.0f);
 }

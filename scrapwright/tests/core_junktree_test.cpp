@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "piecetext.h"
 #include "safefile.h"
+#include "samples.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(JunkTreeLoad, TheLargestTreeTheEditorMakesLoadsBackWithoutAMessage) {
 
 TEST(JunkTreeLoad, TheShippedSampleLoads) {
     JunkDocument d;
-    ChainResult r = ReadJunkChain(std::string(WRIGHT_SOURCE_DIR) + "/data/Junk", "_Rock.Junk", "Rock", d);
+    ChainResult r = ReadJunkChain(wright::testing::SampleFile("Junk"), "_Rock.Junk", "Rock", d);
     ASSERT_TRUE(r.taken) << r.message;
     EXPECT_EQ(d.PieceCount, 4);
     EXPECT_EQ(d.Nodes[4].ParentNode, 2);

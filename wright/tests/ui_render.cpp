@@ -1,6 +1,7 @@
 // `wright render` draws what the editors' windows draw for the same file, pixel for pixel.
 #include "canvas.h"
 #include "filedialogs.h"
+#include "samples.h"
 #include "scripteddesktop.h"
 #include "style.h"
 #include "tempfolder.h"
@@ -58,7 +59,7 @@ private slots:
 
     void junkTree() {
         TempFolder tmp("wright-render");
-        for (const auto& entry : fs::directory_iterator(WRIGHT_SOURCE_DIR "/data/Junk"))
+        for (const auto& entry : fs::directory_iterator(wright::testing::SampleFile("Junk")))
             fs::copy_file(entry.path(), tmp.Path() / entry.path().filename());
         ScriptedDesktop desktop;
         scrap::Form1 form(desktop);
@@ -105,7 +106,7 @@ private slots:
     void gravityField() {
         TempFolder tmp("wright-render");
         const std::string file = tmp.File("sample.grav");
-        fs::copy_file(WRIGHT_SOURCE_DIR "/data/Gravity/sample.grav", file);
+        fs::copy_file(wright::testing::SampleFile("Gravity/sample.grav"), file);
         ScriptedDesktop desktop;
         field::Form1 form(desktop);
         form.Start();
