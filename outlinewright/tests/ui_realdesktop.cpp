@@ -194,6 +194,26 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
+    // With two unsaved meshes, Discard lets go of the one shown as the question asks: the next one is
+    // shown and asked about, and Escape there keeps the window and both meshes.
+    void discardAsksAboutTheNextUnsavedMesh() {
+        ClickUnit(1, 1);
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("Wing"));
+        Menu("mnuNew");
+        ClickUnit(2, 2);
+        answerer.Then(ModalAnswerer::Click("Discard")).Then(ModalAnswerer::Key(Qt::Key_Escape));
+        form->close();
+        Done(answerer);
+        QCOMPARE(answerer.seen, QStringList({"Enter a name for this mesh", "Save changes before closing?",
+                                             "Save changes before closing?"}));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->List1()->currentRow(), 1);
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Wing"));
+        QCOMPARE(form->Meshes().size(), size_t(2));
+        QVERIFY(form->IsModified());
+    }
+
     // Work left by a killed editor: the question in a real box, Recover clicked or Escape pressed.
     void recoveryIsOfferedOnce_data() {
         QTest::addColumn<bool>("recover");
