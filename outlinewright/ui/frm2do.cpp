@@ -1,3 +1,5 @@
+// The 2do editor's window: its controls, how it shows its document (the list, the caption, the
+// Drawing Type buttons and the drawing), and undo.
 #include "frm2do.h"
 
 #include "canvas.h"
