@@ -20,17 +20,13 @@ bool MeshesSnapshot::operator==(const MeshesSnapshot& other) const {
                       });
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+std::string FileKey(const std::string& path) {
     namespace fs = std::filesystem;
-    if (a == b)
-        return true;
-    if (a.empty() || b.empty())
-        return false;
-    if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal())
-        return true;
-    // Two spellings of one file: a link, or a folder named two ways.
     std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
+    fs::path key = fs::weakly_canonical(path, error);
+    if (error)
+        key = fs::path(path).lexically_normal();
+    return key.string();
 }
 
 const MeshRecord* MeshDocument::Current() const {
@@ -142,13 +138,14 @@ void MeshDocument::CurrentMeshSaved(const std::string& path) {
 
 void MeshDocument::FileNowHolds(const std::string& path, int id, const MeshRecord& held) {
     auto shared = std::make_shared<const MeshRecord>(held);
+    std::string key = FileKey(path);
     for (auto& [meshId, file] : files_) {
         // Another mesh that belonged to this file is now measured against what the file holds: unsaved
         // unless it is alike.
-        if (meshId != id && SameFile(file.Path, path))
+        if (file.Key == key)
             file.Held = shared;
     }
-    files_[id] = {path, std::move(shared)};
+    files_[id] = {path, std::move(shared), std::move(key)};
 }
 
 bool MeshDocument::IsUnsaved(int row) const {
@@ -249,8 +246,10 @@ void MeshDocument::TakeUp(KeptMeshes kept) {
     for (KeptMesh& mesh : kept.Meshes) {
         const int id = nextId_++;
         // Each mesh counts as unsaved exactly when it did before: against what its file held.
-        if (mesh.FileHeld)
-            files_[id] = {std::move(mesh.FilePath), std::move(mesh.FileHeld)};
+        if (mesh.FileHeld) {
+            std::string key = FileKey(mesh.FilePath);
+            files_[id] = {std::move(mesh.FilePath), std::move(mesh.FileHeld), std::move(key)};
+        }
         entries->push_back(std::make_shared<const MeshesSnapshot::Entry>(
             MeshesSnapshot::Entry{std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id}));
     }

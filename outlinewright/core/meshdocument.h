@@ -40,10 +40,12 @@ struct MeshesSnapshot {
 struct MeshFile {
     std::string Path;
     std::shared_ptr<const MeshRecord> Held;
+    std::string Key; // FileKey of Path
 };
 
-// Whether two paths name the same file: the same path once "." and ".." are resolved, or one file on disk.
-bool SameFile(const std::string& a, const std::string& b);
+// One spelling for every path of one file: absolute, "." and ".." resolved, links followed as far as
+// the path exists, so two meshes' files are compared as texts.
+std::string FileKey(const std::string& path);
 
 class MeshDocument {
 public:
