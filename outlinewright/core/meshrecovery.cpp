@@ -14,6 +14,7 @@ namespace {
 // Facts of the window and of mesh k ("mesh.k.name" and so on).
 const char* CountFact = "meshes";
 const char* CurrentFact = "current";
+const char* PlaceCentreFact = "placecentre";
 const char* FileNameFact = "file";
 const char* SameAsMesh = "same";
 
@@ -48,6 +49,7 @@ wright::RecoveryDocument MeshesToRecovery(const KeptMeshes& kept) {
     wright::RecoveryDocument doc;
     doc.facts.emplace_back(CountFact, std::to_string(kept.Meshes.size()));
     doc.facts.emplace_back(CurrentFact, std::to_string(kept.Current));
+    doc.facts.emplace_back(PlaceCentreFact, kept.PlaceCentreArmed ? "armed" : "no");
     doc.facts.emplace_back(FileNameFact, kept.FileName);
     for (size_t k = 0; k < kept.Meshes.size(); ++k) {
         const KeptMesh& mesh = kept.Meshes[k];
@@ -109,8 +111,11 @@ KeptMeshes MeshesFromRecovery(const wright::RecoveryDocument& doc, int maxMeshes
         }
         kept.Meshes.push_back(std::move(mesh));
     }
-    if (const auto current = wright::ReadFactNumber<int>(fact(CurrentFact)))
+    // The arming belongs to the current mesh: an entry that names none keeps no arming either.
+    if (const auto current = wright::ReadFactNumber<int>(fact(CurrentFact))) {
         kept.Current = std::clamp(*current, 0, count - 1);
+        kept.PlaceCentreArmed = fact(PlaceCentreFact) == "armed";
+    }
     kept.FileName = fact(FileNameFact);
     return kept;
 }

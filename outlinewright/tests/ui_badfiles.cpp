@@ -12,6 +12,7 @@
 #include "qtdesktop.h"
 #include "safefile.h"
 #include "tempfolder.h"
+#include "windowshows.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -70,15 +71,6 @@ std::string FileName(const std::string& row) {
     return wright::testing::RowFileName(row, "", ".2do");
 }
 
-// Every mesh of the window as its file would hold it, with its name.
-std::string AllMeshes(Frm2do& form) {
-    std::string all;
-    for (size_t i = 0; i < form.Meshes().size(); ++i)
-        all += form.List1()->item(static_cast<int>(i))->text().toStdString() + "\n" +
-               VertexDataText(form.Meshes()[i]) + (form.Meshes()[i].Closed ? "\nclosed\n" : "\nopen\n");
-    return all;
-}
-
 } // namespace
 
 class MeshBadFilesTest : public QObject {
@@ -121,10 +113,8 @@ private slots:
     void badFilesGiveOneMessageAndChangeNothing() {
         wright::testing::PermissionBitsBind bind;
         QVERIFY(bind.Binding());
-        const std::string meshesBefore = AllMeshes(*form);
-        const QString captionBefore = form->windowTitle();
+        const outline::testing::WindowShows before = outline::testing::Shows(*form);
         const std::string fileBefore = form->FileName();
-        const QImage imageBefore = form->BigPic()->Image();
         QCheckBox* ignoreFirstLine = form->findChild<QCheckBox*>("Check2");
         QVERIFY(ignoreFirstLine);
         for (const MeshBadFile& row : BadFiles()) {
@@ -136,11 +126,9 @@ private slots:
             const QString fault =
                 wright::testing::BadFileMessageFault(row.file, FileName(row.file.row), seen);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            QVERIFY2(AllMeshes(*form) == meshesBefore, qPrintable(why));
-            QVERIFY2(form->List1()->count() == 2, qPrintable(why));
-            QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
+            const QString changed = outline::testing::Shows(*form).Differences(before);
+            QVERIFY2(changed.isEmpty(), qPrintable(why + " changed " + changed));
             QVERIFY2(form->FileName() == fileBefore, qPrintable(why));
-            QVERIFY2(form->BigPic()->Image() == imageBefore, qPrintable(why));
             QVERIFY2(form->isEnabled(), qPrintable(why));
         }
         // The window goes on as before: a good file loads.

@@ -9,9 +9,11 @@
 #include "paths.h"
 #include "qtdesktop.h"
 #include "safefile.h"
+#include "style.h"
 #include "tempfolder.h"
 
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -62,6 +64,7 @@ class RealDesktopTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { wright::ApplyEditorStyle(*qApp); } // the look the program has
     void init() {
         tmp = std::make_unique<TempFolder>("outline-real");
         wright::SetProgramFolder(tmp->str());
@@ -192,6 +195,37 @@ private slots:
         QCOMPARE(form->Meshes()[0].VertexCount(), 0);
         form->close(); // nothing unsaved now: no question
         QVERIFY(!form->isVisible());
+    }
+
+    // The Drawing Type frame's border runs round its two options, not through "Open": right of the
+    // options' text, from under the title down to "Closed", the frame shows its background alone.
+    void theDrawingTypeBorderRunsRoundTheOptions() {
+        const QImage frame = form->findChild<QGroupBox*>("Frame1")->grab().toImage();
+        const QRgb background = frame.pixel(70, 14);
+        for (int y = 14; y <= 31; ++y)
+            QCOMPARE(frame.pixel(70, y), background);
+        QVERIFY(frame.pixel(0, 30) != background); // the border, left of the options
+        QVERIFY(frame.pixel(70, 48) != background); // and below them
+    }
+
+    // With two unsaved meshes, Discard lets go of the one shown as the question asks: the next one is
+    // shown and asked about, and Escape there keeps the window and both meshes.
+    void discardAsksAboutTheNextUnsavedMesh() {
+        ClickUnit(1, 1);
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type("Wing"));
+        Menu("mnuNew");
+        ClickUnit(2, 2);
+        answerer.Then(ModalAnswerer::Click("Discard")).Then(ModalAnswerer::Key(Qt::Key_Escape));
+        form->close();
+        Done(answerer);
+        QCOMPARE(answerer.seen, QStringList({"Enter a name for this mesh", "Save changes before closing?",
+                                             "Save changes before closing?"}));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->List1()->currentRow(), 1);
+        QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Wing"));
+        QCOMPARE(form->Meshes().size(), size_t(2));
+        QVERIFY(form->IsModified());
     }
 
     // Work left by a killed editor: the question in a real box, Recover clicked or Escape pressed.

@@ -7,6 +7,7 @@
 #include "recoverychild.h"
 #include "safefile.h"
 #include "scripteddesktop.h"
+#include "windowshows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,8 @@ using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
+using outline::testing::Shows;
+using Shown = outline::testing::WindowShows;
 
 namespace {
 
@@ -36,7 +39,7 @@ void AddVertex(Frm2do& form, int x, int y) {
 
 // The child: three meshes, each unsaved in its own way, then it waits to be killed.
 //   Ship  a triangle never saved, hidden;
-//   fin   loaded from fin.2do, with a vertex added since (current);
+//   fin   loaded from fin.2do, with a vertex added since (current, with Place Center armed on it);
 //   Rock  one vertex, drawn open, saved as rock.2do.
 int ChildEdits() {
     CrashRecovery::SetTimingForTests(200, 1000);
@@ -58,34 +61,8 @@ int ChildEdits() {
     form.Command2_Click();
     form.List1()->item(0)->setCheckState(Qt::Unchecked);
     form.List1()->setCurrentRow(1);
+    form.Command7_Click();
     return wright::testing::WaitToBeKilled(form.Recovery());
-}
-
-// All the window shows of its meshes.
-struct Shown {
-    std::vector<MeshRecord> meshes;
-    QStringList entries; // name and box of each entry
-    int row = -1;
-    QString caption;
-    QImage canvas;
-    QString vertexData;
-    bool closedChecked = false;
-    bool operator==(const Shown&) const = default;
-};
-
-Shown Now(Frm2do& form) {
-    Shown s;
-    s.meshes = form.Meshes();
-    for (int i = 0; i < form.List1()->count(); ++i) {
-        QListWidgetItem* item = form.List1()->item(i);
-        s.entries << item->text() + (item->checkState() == Qt::Checked ? " [x]" : " [ ]");
-    }
-    s.row = form.List1()->currentRow();
-    s.caption = form.windowTitle();
-    s.canvas = form.BigPic()->Image();
-    s.vertexData = form.findChild<QPlainTextEdit*>("Text1")->toPlainText();
-    s.closedChecked = form.findChild<QRadioButton*>("opt1_1")->isChecked();
-    return s;
 }
 
 QStringList EntryFolders() {
@@ -124,7 +101,7 @@ class RecoveryTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow(); // the undo keys are the window's
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        started = Now(*form);
+        started = Shows(*form);
     }
 
 private slots:
@@ -150,10 +127,12 @@ private slots:
         QVERIFY(form->OfferRecovery());
         QVERIFY(QString::fromStdString(desktop->shown.back().text).startsWith("Recover unsaved work from "));
         const std::string fin = InHome("fin");
-        const Shown recovered = Now(*form);
+        const Shown recovered = Shows(*form);
         QCOMPARE(recovered.entries,
                  QStringList({"Ship [ ]", QString::fromStdString(fin) + " [x]", "Rock [x]"}));
-        QCOMPARE(recovered.row, 1);
+        QCOMPARE(recovered.selected, QList<int>{1});
+        QCOMPARE(recovered.current, 1);
+        QVERIFY(form->PlaceCentreArmed()); // with the mesh it was armed on
         QCOMPARE(recovered.caption, QString::fromStdString("Qurzo 2do Editor - " + fin));
         QCOMPARE(recovered.vertexData, QString("2\n1,2\n3,4\n2,2"));
         const std::vector<std::string> files = {" 2 \r\n0,-10\r\n8,6\r\n-8,6\r\n",
@@ -171,11 +150,13 @@ private slots:
         const QString entry = form->Recovery().EntryFolder();
         QVERIFY(!entry.isEmpty());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(Now(*form) == started);
+        QCOMPARE(Shows(*form).Differences(started), QString());
+        QVERIFY(!form->PlaceCentreArmed());
         QVERIFY(!form->IsModified());
         QVERIFY(!Kept());
         Keys(Qt::CTRL | Qt::Key_Y);
-        QVERIFY(Now(*form) == recovered);
+        QCOMPARE(Shows(*form).Differences(recovered), QString());
+        QVERIFY(form->PlaceCentreArmed());
         QTRY_VERIFY_WITH_TIMEOUT(Kept(), 3000);
 
         // Unsaved as before the kill: Ship and fin, not Rock. The close asks for Ship first.
@@ -210,7 +191,7 @@ private slots:
         LeaveEntry(MeshesToRecovery(kept));
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(!form->OfferRecovery());
-        QVERIFY(Now(*form) == started);
+        QCOMPARE(Shows(*form).Differences(started), QString());
         QCOMPARE(form->History().Count(), 0);
         QCOMPARE(EntryFolders(), QStringList());
     }
@@ -247,7 +228,7 @@ private slots:
         const std::string message = desktop->shown.back().text;
         QVERIFY2(QString::fromStdString(message).contains(said), message.c_str());
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Warning);
-        QVERIFY(Now(*form) == started);
+        QCOMPARE(Shows(*form).Differences(started), QString());
         QCOMPARE(form->History().Count(), 0);
         QCOMPARE(EntryFolders(), QStringList({"1-1"})); // kept for another try
     }

@@ -5,6 +5,7 @@
 #include "safefile.h"
 #include "scripteddesktop.h"
 #include "tempfolder.h"
+#include "windowshows.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -21,26 +23,7 @@ using wright::FileChoice;
 using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
 using wright::testing::TempFolder;
-
-namespace {
-
-// All the window shows of its meshes.
-struct Shown {
-    std::vector<MeshRecord> meshes;
-    QStringList entries; // name and box of each entry
-    int row = -1;
-    QString caption;
-    QImage canvas, preview;
-    QString vertexData;
-    bool closedChecked = false;
-
-    bool SameBesidesCaption(const Shown& o) const {
-        return meshes == o.meshes && entries == o.entries && row == o.row && canvas == o.canvas &&
-               preview == o.preview && vertexData == o.vertexData && closedChecked == o.closedChecked;
-    }
-};
-
-} // namespace
+using Shown = outline::testing::WindowShows;
 
 class Frm2doUndoTest : public QObject {
     Q_OBJECT
@@ -69,21 +52,7 @@ class Frm2doUndoTest : public QObject {
                           list->visualItemRect(list->item(row)).center());
     }
     void Keys(QKeyCombination keys) { QTest::keyClick(form.get(), keys.key(), keys.keyboardModifiers()); }
-    Shown Now() {
-        Shown s;
-        s.meshes = form->Meshes();
-        for (int i = 0; i < form->List1()->count(); ++i) {
-            QListWidgetItem* item = form->List1()->item(i);
-            s.entries << item->text() + (item->checkState() == Qt::Checked ? " [x]" : " [ ]");
-        }
-        s.row = form->List1()->currentRow();
-        s.caption = form->windowTitle();
-        s.canvas = form->BigPic()->Image();
-        s.preview = form->LittlePic()->Image();
-        s.vertexData = form->findChild<QPlainTextEdit*>("Text1")->toPlainText();
-        s.closedChecked = form->findChild<QRadioButton*>("opt1_1")->isChecked();
-        return s;
-    }
+    Shown Now() { return outline::testing::Shows(*form); }
     std::string MeshFile(const char* name, const std::string& bytes) {
         const std::string path = tmp->File(name);
         wright::WriteFileSafely(path, bytes);
@@ -175,13 +144,13 @@ private slots:
 
         ClickEntry(1); // another selection is no change: undo goes back to where the change was made
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(Now().SameBesidesCaption(before));
+        QCOMPARE(Now().Differences(before, false), QString());
         QCOMPARE(Now().caption, before.caption);
         Keys(Qt::CTRL | Qt::Key_Y);
-        QVERIFY(Now().SameBesidesCaption(after));
+        QCOMPARE(Now().Differences(after, false), QString());
         Keys(Qt::CTRL | Qt::Key_Z);
         Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        QVERIFY(Now().SameBesidesCaption(after));
+        QCOMPARE(Now().Differences(after, false), QString());
     }
 
     // The history stays small only while a step shares every mesh and entry it did not change.
@@ -209,7 +178,7 @@ private slots:
         QCOMPARE(form->List1()->count(), 1);
         QCOMPARE(form->History().UndoText(), QString("Remove mesh"));
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(Now().SameBesidesCaption(before));
+        QCOMPARE(Now().Differences(before, false), QString());
     }
 
     void refusedAndCancelledCommandsAreNoStep() {
@@ -226,7 +195,8 @@ private slots:
         Click("Command7"); // armed only
         ClickEntry(1);
         QCOMPARE(form->History().Count(), steps);
-        // Undo drops an armed Place Center: the next press adds a vertex.
+        // Undo puts back the arming of the step it undoes, which here had none: the next press adds a
+        // vertex.
         Click("Command7");
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(!form->PlaceCentreArmed());
@@ -277,7 +247,10 @@ private slots:
         QTest::newRow("save both") << QList<int>{save, save} << true << 2;
         QTest::newRow("save one, discard the other") << QList<int>{save, discard} << true << 1;
         QTest::newRow("save one, cancel") << QList<int>{save, cancel} << false << 1;
-        QTest::newRow("discard") << QList<int>{discard} << true << 0;
+        // Discard lets go of the mesh shown as it asks, not of every unsaved mesh: the next is asked about.
+        QTest::newRow("discard") << QList<int>{discard, discard} << true << 0;
+        QTest::newRow("discard one, save the other") << QList<int>{discard, save} << true << 1;
+        QTest::newRow("discard one, cancel") << QList<int>{discard, cancel} << false << 0;
         QTest::newRow("cancel") << QList<int>{cancel} << false << 0;
         QTest::newRow("save refused") << QList<int>{save} << false << 0;
     }
@@ -302,12 +275,113 @@ private slots:
         form->close();
         QCOMPARE(form->isVisible(), !closes);
         QCOMPARE(desktop->shown[0].text, std::string("Save changes before closing?"));
+        int asked = 0;
+        for (const std::string& message : desktop->Messages())
+            asked += message == "Save changes before closing?" ? 1 : 0;
+        QCOMPARE(asked, int(answers.size()));
         // Each unsaved mesh in turn is shown as it asks: the first, then the second.
         QCOMPARE(form->List1()->currentRow(), int(answers.size()) - 1);
         int written = 0;
         for (const char* name : {"mesh0.2do", "mesh1.2do"})
             written += std::filesystem::exists(tmp->File(name)) ? 1 : 0;
         QCOMPARE(written, files);
+    }
+    // What the list shows selected is the current mesh, always, whatever the click on the list.
+    void theListAlwaysShowsTheCurrentMeshSelected_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("a click on its empty part") << "empty";
+        QTest::newRow("Ctrl and a click on the selected entry") << "ctrl";
+    }
+    void theListAlwaysShowsTheCurrentMeshSelected() {
+        QFETCH(QString, gesture);
+        QListWidget* list = form->List1();
+        ClickEntry(1);
+        if (gesture == "empty")
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(20, list->viewport()->height() - 10));
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(list->item(1)).center());
+        QCOMPARE(Now().selected, QList<int>{1});
+        QCOMPARE(form->CurrentMesh(), int16_t(1));
+        Menu("mnuRemove"); // the mesh that looks chosen is the one removed
+        QCOMPARE(Now().entries, QStringList{"Ship [x]"});
+        QCOMPARE(Now().selected, QList<int>{0});
+    }
+
+    // Undo of a press that moved a centre gives back the arming with the mesh it was armed on, so the
+    // next press moves that centre again; redo takes both forward.
+    void undoPutsBackTheCurrentMeshWithItsArming() {
+        Click("Command7");
+        ClickEntry(1); // the arming lasts until the next press on the canvas
+        ClickUnit(3, 3);
+        QCOMPARE(form->History().UndoText(), QString("Move centre"));
+        QCOMPARE(form->Meshes()[1].X[0], 0.0f);
+        ClickEntry(0);
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(form->CurrentMesh(), int16_t(1));
+        QVERIFY(form->PlaceCentreArmed());
+        QCOMPARE(Now().selected, QList<int>{1});
+        ClickUnit(1, 2);
+        QCOMPARE(form->Meshes()[1].VertexCount(), 1);
+        QCOMPARE(form->Meshes()[1].X[0], 2.0f);
+        QCOMPARE(form->Meshes()[1].Y[0], 1.0f);
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(!form->PlaceCentreArmed());
+        ClickUnit(4, 4); // a vertex again
+        QCOMPARE(form->Meshes()[1].VertexCount(), 2);
+    }
+
+    // A loaded mesh is named after its whole path: the list shows it whole, scrolling sideways, also
+    // when a shorter entry follows it and after undo and redo have put the list back.
+    void aLongNameStaysWholeThroughUndo() {
+        const std::string folder = tmp->File("a-folder-whose-name-is-longer-than-the-list-is-wide");
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/fin.2do";
+        wright::WriteFileSafely(path, " 0 \r\n1,2\r\n");
+        desktop->QueueOpen(FileChoice::Chosen(path, "fin.2do"));
+        Click("Command1");
+        desktop->QueueInput("B");
+        Menu("mnuNew");
+        ClickUnit(1, 1);
+        QListWidget* list = form->List1();
+        const auto whole = [list] {
+            QListWidgetItem* item = list->item(2);
+            return list->visualItemRect(item).width() >= list->fontMetrics().horizontalAdvance(item->text()) &&
+                   list->horizontalScrollBar()->maximum() > 0;
+        };
+        QTRY_VERIFY(whole());
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QTRY_VERIFY(whole());
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QTRY_VERIFY(whole());
+    }
+    // A file holds one mesh: once another mesh is saved over it, the mesh loaded from it is in no file.
+    void aMeshWhoseFileAnotherMeshOverwroteIsUnsaved() {
+        for (int row : {0, 1}) { // Ship and Rock, each in a file of its own
+            ClickEntry(row);
+            const std::string name = row == 0 ? "ship-own" : "rock-own";
+            desktop->QueueSave(FileChoice::Chosen(tmp->File(name), name));
+            Click("Command2");
+        }
+        const std::string copy = tmp->File("ship.2do");
+        std::filesystem::copy_file(std::string(WRIGHT_SOURCE_DIR) + "/data/ship.2do", copy);
+        desktop->QueueOpen(FileChoice::Chosen(copy, "ship.2do"));
+        Click("Command1");
+        QVERIFY(!form->IsModified());
+        ClickEntry(1);
+        desktop->QueueSave(FileChoice::Chosen(tmp->File("ship"), "ship"));
+        Click("Command2");
+        QVERIFY(form->IsModified());
+        // The close asks about the loaded mesh, and shows it as it asks.
+        desktop->ForgetShown();
+        desktop->QueueMessage(MessageAnswer::Cancel);
+        form->close();
+        QVERIFY(form->isVisible());
+        QCOMPARE(desktop->Messages(), std::vector<std::string>{"Save changes before closing?"});
+        QCOMPARE(form->CurrentMesh(), int16_t(2));
+        QCOMPARE(Now().selected, QList<int>{2});
     }
 };
 

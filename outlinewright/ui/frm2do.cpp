@@ -1,18 +1,15 @@
+// The 2do editor's window: its controls, how it shows its document (the list, the caption, the
+// Drawing Type buttons and the drawing), and undo.
 #include "frm2do.h"
 
 #include "canvas.h"
 #include "controls.h"
 #include "desktop.h"
-#include "filedialog.h"
-#include "fileerror.h"
 #include "meshfile.h"
-#include "meshrecovery.h"
-#include "numbers.h"
 #include "qtext.h"
 #include "style.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,8 +21,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace outline {
@@ -38,20 +33,9 @@ namespace {
 
 const char* StartCaption = "2do Editor - Untitled";
 const char* CaptionPrefix = "Qurzo 2do Editor - ";
-const char* NewMeshPrompt = "Enter a name for this mesh";
-const char* RenamePrompt = "Enter the new name for this object";
-const char* DefaultName = "Untitled";
 const char* DrawingTypeTip = "Determines whether a line is drawn from the last vertex to the first";
-const char* FullMeshMessage =
-    "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.";
-const char* FullListMessage = "The list already holds 32768 meshes, the most it can hold. No mesh was added.";
 
 using wright::Q;
-
-// The unit cell under the pointer: the cell of the whole pixel it is over.
-float CellUnder(const MeshView& view, double p) {
-    return view.Cell(static_cast<float>(std::floor(p)));
-}
 
 // A button whose caption wraps onto a second line when it does not fit on one, as "Place Center"
 // must in its narrow place.
@@ -108,17 +92,6 @@ private:
 
 } // namespace
 
-bool MeshesSnapshot::operator==(const MeshesSnapshot& other) const {
-    if (Entries == other.Entries)
-        return true;
-    return std::equal(Entries->begin(), Entries->end(), other.Entries->begin(), other.Entries->end(),
-                      [](const std::shared_ptr<const Entry>& a, const std::shared_ptr<const Entry>& b) {
-                          return a == b ||
-                                 (a->Id == b->Id && a->Name == b->Name && a->Checked == b->Checked &&
-                                  (a->Mesh == b->Mesh || *a->Mesh == *b->Mesh));
-                      });
-}
-
 Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop),
       history_([this] { return TakeSnapshot(); }, [this](const MeshesSnapshot& s) { RestoreSnapshot(s); }),
@@ -152,6 +125,12 @@ void Frm2do::BuildControls() {
 
     frame1_ = Make<QGroupBox>(this, "Frame1", 504, 128, 81, 49);
     frame1_->setTitle("Drawing Type");
+    // The options sit 16 and 32 pixels down the frame, so its border starts behind the middle of the
+    // title, as on the desktop the window was laid out for; the style's own border starts below the
+    // title and would cross "Open".
+    frame1_->setStyleSheet("#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                           "#Frame1::title { subcontrol-origin: border; top: -7px; left: 4px;"
+                           " padding: 0px 1px; background-color: palette(window); }");
     frame1_->setToolTip(DrawingTypeTip);
     const char* types[2] = {"Open", "Closed"};
     const char* typeNames[2] = {"opt1_0", "opt1_1"};
@@ -171,7 +150,8 @@ void Frm2do::BuildControls() {
 
     list1_ = Make<QListWidget>(this, "List1", 504, 244, 125, 184);
     list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list1_->setUniformItemSizes(true);
+    // No uniform item sizes: the list would then size every entry as its last one, and a long name
+    // (a loaded mesh is named after its whole path) above a short one would be cut, without a scroll bar.
 
     label1_ = Make<QLabel>(this, "Label1", 508, 432, 49, 13);
     label1_->setText("0,0");
@@ -234,17 +214,21 @@ void Frm2do::ConnectControls() {
     // program's own changes to entries are made with the list's signals blocked.
     connect(list1_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const int row = list1_->row(item);
-        // The box has already changed: the step's start is the document with it as it was.
-        MeshesSnapshot before = history_.Before();
-        if (row >= 0 && static_cast<size_t>(row) < before.Entries->size()) {
-            auto entries = std::make_shared<MeshesSnapshot::EntryList>(*before.Entries);
-            auto entry = std::make_shared<MeshesSnapshot::Entry>(*(*entries)[static_cast<size_t>(row)]);
-            entry->Checked = item->checkState() != Qt::Checked;
-            (*entries)[static_cast<size_t>(row)] = std::move(entry);
-            before.Entries = std::move(entries);
-        }
+        if (row < 0 || row >= doc_.MeshCount())
+            return;
+        const bool shown = item->checkState() == Qt::Checked;
+        if (shown == doc_.Shown(row))
+            return;
+        auto step = history_.Begin(shown ? "Show mesh" : "Hide mesh");
+        doc_.ShowMesh(row, shown);
         SelectEntry(row);
-        history_.Record(item->checkState() == Qt::Checked ? "Show mesh" : "Hide mesh", std::move(before));
+    });
+    // What the list shows selected is the current mesh, always: a click on the list's empty part, or
+    // Ctrl with a click on the selected entry, would leave no entry marked while a mesh stays current,
+    // and Rename or Remove would then act on an entry that does not look chosen.
+    connect(list1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (list1_->selectedItems().isEmpty())
+            ShowSelection();
     });
     auto* filter = new ListMouse([this](QPoint global) { mnuPop_->popup(global); },
                                  [this] { rowAtPress_ = list1_->currentRow(); });
@@ -269,194 +253,63 @@ void Frm2do::Form_Load() {
     view_.CanvasCentreY = static_cast<float>(bigPic_->height()) / 2;
     view_.CanvasWidth = bigPic_->width();
     view_.CanvasHeight = bigPic_->height();
-    {
-        QSignalBlocker block(list1_);
-        list1_->clear();
-    }
-    meshes_.clear();
-    meshIds_.clear();
-    if (RefuseWhenListFull())
-        return;
-    std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
-    CreateMesh(name.empty() ? DefaultName : name);
+    doc_.RemoveAllMeshes();
+    ShowList();
+    AskForNewMesh();
 }
 
-MeshRecord* Frm2do::Current() {
-    if (currentMesh_ < 0 || currentMesh_ >= list1_->count() ||
-        static_cast<size_t>(currentMesh_) >= meshes_.size())
-        return nullptr;
-    return &meshes_[static_cast<size_t>(currentMesh_)];
+// ---- showing the document ----
+
+void Frm2do::ShowDocument() {
+    ShowList();
+    if (doc_.MeshCount() > 0)
+        ShowCurrentMesh();
+}
+
+void Frm2do::ShowList() {
+    QSignalBlocker block(list1_);
+    const int count = doc_.MeshCount();
+    // Entries are changed in place, not made anew: an entry whose name and box did not change is left
+    // alone (the list skips a value it already holds).
+    while (list1_->count() > count)
+        delete list1_->takeItem(list1_->count() - 1);
+    for (int row = 0; row < count; ++row) {
+        QListWidgetItem* item = list1_->item(row);
+        if (!item) {
+            item = new QListWidgetItem;
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            list1_->addItem(item);
+        }
+        item->setText(Q(doc_.Name(row)));
+        item->setCheckState(doc_.Shown(row) ? Qt::Checked : Qt::Unchecked);
+    }
+    ShowSelection();
+}
+
+void Frm2do::ShowSelection() {
+    if (doc_.MeshCount() == 0)
+        return;
+    QSignalBlocker block(list1_);
+    list1_->setCurrentRow(doc_.CurrentMesh(), QItemSelectionModel::ClearAndSelect);
+}
+
+// What the list's selection handler shows of the mesh it made current.
+void Frm2do::ShowCurrentMesh() {
+    const MeshRecord* mesh = doc_.Current();
+    if (!mesh)
+        return;
+    setWindowTitle(CaptionPrefix + Q(doc_.Name(doc_.CurrentMesh())));
+    opt1_[mesh->Closed ? 1 : 0]->setChecked(true);
+    RedrawAll();
 }
 
 MeshScene Frm2do::Scene() const {
     MeshScene scene;
-    const size_t entries = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
-    scene.Meshes = std::span<const MeshRecord>(meshes_.data(), entries);
-    scene.Checked.resize(entries);
-    for (size_t i = 0; i < entries; ++i)
-        scene.Checked[i] = list1_->item(static_cast<int>(i))->checkState() == Qt::Checked;
-    scene.Current = currentMesh_;
+    scene.Meshes = std::span<const MeshRecord>(doc_.Meshes());
+    scene.Checked = doc_.ShownFlags();
+    scene.Current = doc_.CurrentMesh();
     scene.ShowGrid = check1_->isChecked();
     return scene;
-}
-
-// ---- the canvas ----
-
-void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
-    // Place Center lasts until the next press on the canvas, whatever that press does.
-    const bool moveOrigin = placeCentreArmed_;
-    placeCentreArmed_ = false;
-    MeshRecord* mesh = Current();
-    if (!mesh)
-        return;
-    const float cellX = CellUnder(view_, x);
-    const float cellY = CellUnder(view_, y);
-    auto step = history_.Begin(moveOrigin ? "Move centre" : "Add vertex");
-    if (moveOrigin) {
-        mesh->MoveOrigin(cellX, cellY);
-    } else if (!mesh->AddVertex(cellX, cellY)) {
-        desktop_.ShowMessage(this, FullMeshMessage, wright::MessageIcon::Warning);
-        return;
-    }
-    RedrawAll();
-}
-
-void Frm2do::BigPic_MouseMove(double x, double y) {
-    const float cellX = CellUnder(view_, x);
-    const float cellY = CellUnder(view_, y);
-    label1_->setText(Q(wright::NumberText(cellX) + "," + wright::NumberText(cellY)));
-}
-
-void Frm2do::Check1_Click() {
-    RedrawAll();
-}
-
-void Frm2do::Command4_Click() {
-    auto step = history_.Begin("Clear Lines");
-    EmptyCurrentMesh();
-}
-
-void Frm2do::EmptyCurrentMesh() {
-    if (MeshRecord* mesh = Current())
-        mesh->MakeEmpty();
-    RedrawAll();
-}
-
-void Frm2do::Command5_Click() {
-    MeshRecord* mesh = Current();
-    if (!mesh)
-        return;
-    auto step = history_.Begin("Delete vertex");
-    mesh->DeleteLastVertex();
-    RedrawAll();
-}
-
-void Frm2do::Command7_Click() {
-    placeCentreArmed_ = true;
-}
-
-void Frm2do::opt1_Click(int) {
-    auto step = history_.Begin("Drawing type");
-    if (MeshRecord* mesh = Current())
-        mesh->Closed = opt1_[1]->isChecked();
-    RedrawAll();
-}
-
-// ---- the mesh list ----
-
-void Frm2do::List1_Click() {
-    const int row = list1_->currentRow();
-    if (row < 0)
-        return;
-    currentMesh_ = static_cast<int16_t>(row);
-    setWindowTitle(CaptionPrefix + list1_->item(row)->text());
-    if (MeshRecord* mesh = Current())
-        opt1_[mesh->Closed ? 1 : 0]->setChecked(true);
-    RedrawAll();
-}
-
-void Frm2do::SelectEntry(int row) {
-    {
-        QSignalBlocker block(list1_);
-        list1_->setCurrentRow(row);
-    }
-    List1_Click();
-}
-
-bool Frm2do::RefuseWhenListFull() {
-    if (list1_->count() < MaxMeshes)
-        return false;
-    desktop_.ShowMessage(this, FullListMessage, wright::MessageIcon::Warning);
-    return true;
-}
-
-bool Frm2do::CreateMesh(const std::string& name) {
-    if (RefuseWhenListFull())
-        return false;
-    auto* item = new QListWidgetItem(Q(name));
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    {
-        QSignalBlocker block(list1_);
-        list1_->addItem(item);
-    }
-    meshes_.resize(static_cast<size_t>(list1_->count()));
-    meshIds_.resize(meshes_.size());
-    meshIds_.back() = nextMeshId_++;
-    currentMesh_ = static_cast<int16_t>(list1_->count() - 1);
-    Current()->Closed = true;
-    EmptyCurrentMesh();
-    {
-        QSignalBlocker block(list1_);
-        item->setCheckState(Qt::Checked);
-    }
-    SelectEntry(list1_->count() - 1);
-    return true;
-}
-
-void Frm2do::mnuRename_Click() {
-    QListWidgetItem* item = list1_->currentItem();
-    if (!item)
-        return;
-    std::string answer = desktop_.InputBox(this, RenamePrompt, "", item->text().toStdString());
-    if (answer.empty())
-        return;
-    auto step = history_.Begin("Rename");
-    // The caption and the drawing stay as they are until the entry is selected again.
-    QSignalBlocker block(list1_);
-    item->setText(Q(answer));
-}
-
-void Frm2do::mnuNew_Click() {
-    if (RefuseWhenListFull())
-        return;
-    auto step = history_.Begin("New mesh");
-    std::string name = desktop_.InputBox(this, NewMeshPrompt, "", DefaultName);
-    if (name.empty())
-        name = DefaultName;
-    CreateMesh(name);
-}
-
-void Frm2do::mnuRemove_Click() {
-    const int row = list1_->currentRow();
-    if (row < 0)
-        return;
-    auto step = history_.Begin("Remove mesh");
-    if (static_cast<size_t>(row) < meshes_.size()) {
-        meshes_.erase(meshes_.begin() + row);
-        meshIds_.erase(meshIds_.begin() + row);
-    }
-    {
-        QSignalBlocker block(list1_);
-        delete list1_->takeItem(row);
-    }
-    if (list1_->count() == 0) {
-        // The list is never left empty: the window starts afresh and asks for a first mesh.
-        Form_Load();
-    } else {
-        // The entry that moved into the removed one's place, or the one before it when the last went.
-        SelectEntry(std::min(row, list1_->count() - 1));
-    }
 }
 
 // ---- drawing ----
@@ -478,7 +331,7 @@ void Frm2do::DrawPreview() {
 }
 
 void Frm2do::ShowVertexData() {
-    const MeshRecord* mesh = Current();
+    const MeshRecord* mesh = doc_.Current();
     if (!mesh)
         return;
     const std::string text = VertexDataText(*mesh);
@@ -486,121 +339,15 @@ void Frm2do::ShowVertexData() {
     desktop_.SetClipboardText(text);
 }
 
-// ---- files ----
-
-void Frm2do::Command1_Click() {
-    if (RefuseWhenListFull())
-        return;
-    std::optional<wright::FileChoice> choice =
-        wright::RunFileDialog(desktop_, this, wright::dialogs::MeshLoad);
-    if (!choice)
-        return;
-    // The whole file is read before a mesh is made: a file that cannot be read adds nothing.
-    MeshRecord read;
-    try {
-        read = ReadMeshFile(choice->path, check2_->isChecked());
-    } catch (const wright::FileError& e) {
-        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return;
-    }
-    fileName_ = choice->path;
-    auto step = history_.Begin("Load");
-    if (!CreateMesh(MeshNameFromPath(fileName_)))
-        return;
-    meshes_[static_cast<size_t>(currentMesh_)] = read;
-    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = {fileName_,
-                                                            std::make_shared<const MeshRecord>(read)};
-    RedrawAll();
-}
-
-void Frm2do::Command2_Click() {
-    SaveCurrentMesh();
-}
-
-bool Frm2do::SaveCurrentMesh() {
-    const QString captionBefore = windowTitle();
-    std::optional<wright::FileChoice> choice =
-        wright::RunFileDialog(desktop_, this, wright::dialogs::MeshSave);
-    if (!choice)
-        return false;
-    const MeshRecord* mesh = Current();
-    if (!mesh)
-        return false;
-    try {
-        WriteMeshFile(choice->path, *mesh);
-    } catch (const wright::FileError& e) {
-        // A caption naming a file that was not written would read as success.
-        setWindowTitle(captionBefore);
-        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return false;
-    }
-    fileName_ = choice->path;
-    onDisk_[meshIds_[static_cast<size_t>(currentMesh_)]] = {fileName_,
-                                                            std::make_shared<const MeshRecord>(*mesh)};
-    // A save is no step: whether anything is left unsaved is looked at again here.
-    recovery_.Check();
-    return true;
-}
-
-// ---- undo and unsaved work ----
+// ---- undo ----
 
 MeshesSnapshot Frm2do::TakeSnapshot() {
-    MeshesSnapshot snapshot;
-    snapshot.Current = currentMesh_;
-    const size_t count = std::min(meshes_.size(), static_cast<size_t>(list1_->count()));
-    auto entries = std::make_shared<MeshesSnapshot::EntryList>();
-    entries->reserve(count);
-    const MeshesSnapshot::EntryList& last = *lastSnapshot_.Entries;
-    bool allSame = count == last.size();
-    for (size_t i = 0; i < count; ++i) {
-        const QListWidgetItem* item = list1_->item(static_cast<int>(i));
-        std::string name = item->text().toStdString();
-        const bool checked = item->checkState() == Qt::Checked;
-        const int id = meshIds_[i];
-        // An unchanged entry is shared with the snapshot before, and so is an unchanged mesh under a new
-        // name or box; after a New or a Remove it sits one place further on or back.
-        std::shared_ptr<const MeshesSnapshot::Entry> entry;
-        for (size_t j : {i, i + 1, i - 1}) {
-            if (j < last.size() && last[j]->Id == id && *last[j]->Mesh == meshes_[i]) {
-                if (last[j]->Name == name && last[j]->Checked == checked)
-                    entry = last[j];
-                else
-                    entry = std::make_shared<const MeshesSnapshot::Entry>(
-                        MeshesSnapshot::Entry{last[j]->Mesh, std::move(name), checked, id});
-                break;
-            }
-        }
-        if (!entry)
-            entry = std::make_shared<const MeshesSnapshot::Entry>(MeshesSnapshot::Entry{
-                std::make_shared<const MeshRecord>(meshes_[i]), std::move(name), checked, id});
-        allSame = allSame && entry == last[i];
-        entries->push_back(std::move(entry));
-    }
-    snapshot.Entries = allSame ? lastSnapshot_.Entries : std::move(entries);
-    lastSnapshot_ = snapshot;
-    return snapshot;
+    return doc_.Snapshot();
 }
 
 void Frm2do::RestoreSnapshot(const MeshesSnapshot& snapshot) {
-    meshes_.clear();
-    meshIds_.clear();
-    {
-        QSignalBlocker block(list1_);
-        list1_->clear();
-        for (const auto& entry : *snapshot.Entries) {
-            auto* item = new QListWidgetItem(Q(entry->Name));
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(entry->Checked ? Qt::Checked : Qt::Unchecked);
-            list1_->addItem(item);
-            meshes_.push_back(*entry->Mesh);
-            meshIds_.push_back(entry->Id);
-        }
-    }
-    lastSnapshot_ = snapshot;
-    // A Place Center armed on the document before is not carried over to the one put back.
-    placeCentreArmed_ = false;
-    if (!snapshot.Entries->empty())
-        SelectEntry(std::clamp<int>(snapshot.Current, 0, list1_->count() - 1));
+    doc_.Restore(snapshot);
+    ShowDocument();
 }
 
 void Frm2do::Undo() {
@@ -609,95 +356,6 @@ void Frm2do::Undo() {
 
 void Frm2do::Redo() {
     history_.Redo();
-}
-
-int Frm2do::FirstUnsavedRow() const {
-    for (size_t i = 0; i < meshes_.size(); ++i) {
-        auto saved = onDisk_.find(meshIds_[i]);
-        if (saved == onDisk_.end() ? meshes_[i].VertexCount() > 0
-                                   : !SameVertices(*saved->second.Held, meshes_[i]))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool Frm2do::IsModified() const {
-    return FirstUnsavedRow() >= 0;
-}
-
-void Frm2do::closeEvent(QCloseEvent* event) {
-    // Each mesh with unsaved vertices in turn, shown while the question is asked, as Save saves the
-    // current mesh alone.
-    for (int row = FirstUnsavedRow(); row >= 0; row = FirstUnsavedRow()) {
-        if (row != list1_->currentRow())
-            SelectEntry(row);
-        const wright::MessageAnswer answer =
-            desktop_.ShowMessage(this, wright::SaveChangesQuestion, wright::MessageIcon::Question,
-                                 wright::MessageButtons::SaveDiscardCancel);
-        if (answer == wright::MessageAnswer::Discard)
-            break;
-        if (answer != wright::MessageAnswer::Save || !SaveCurrentMesh()) {
-            event->ignore();
-            return;
-        }
-    }
-    event->accept();
-    // Saved or discarded: nothing is left to recover.
-    recovery_.Forget();
-}
-
-// ---- crash recovery ----
-
-std::function<wright::RecoveryDocument()> Frm2do::TakeForRecovery() {
-    // Copied here, on the window's thread; the meshes are shared, not copied.
-    const MeshesSnapshot snapshot = TakeSnapshot();
-    KeptMeshes kept;
-    kept.Current = snapshot.Current;
-    kept.FileName = fileName_;
-    kept.Meshes.reserve(snapshot.Entries->size());
-    for (const auto& shared : *snapshot.Entries) {
-        const MeshesSnapshot::Entry& entry = *shared;
-        KeptMesh mesh{entry.Mesh, entry.Name, entry.Checked, {}, nullptr};
-        if (auto saved = onDisk_.find(entry.Id); saved != onDisk_.end()) {
-            mesh.FilePath = saved->second.Path;
-            mesh.FileHeld = saved->second.Held;
-        }
-        kept.Meshes.push_back(std::move(mesh));
-    }
-    return [kept = std::move(kept)] { return MeshesToRecovery(kept); };
-}
-
-bool Frm2do::OfferRecovery() {
-    return recovery_.Offer(desktop_, this,
-                           [this](const wright::RecoveryDocument& doc) { return TakeUpRecovered(doc); });
-}
-
-bool Frm2do::TakeUpRecovered(const wright::RecoveryDocument& doc) {
-    // Every kept file is read before anything changes: a damaged one leaves the window as it was.
-    KeptMeshes kept;
-    try {
-        kept = MeshesFromRecovery(doc, MaxMeshes);
-    } catch (const wright::FileError& e) {
-        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return false;
-    }
-    MeshesSnapshot recovered;
-    recovered.Current = static_cast<int16_t>(kept.Current);
-    auto entries = std::make_shared<MeshesSnapshot::EntryList>();
-    entries->reserve(kept.Meshes.size());
-    for (KeptMesh& mesh : kept.Meshes) {
-        const int id = nextMeshId_++;
-        // Each mesh counts as unsaved exactly when it did before: against what its file held.
-        if (mesh.FileHeld)
-            onDisk_[id] = {std::move(mesh.FilePath), std::move(mesh.FileHeld)};
-        entries->push_back(std::make_shared<const MeshesSnapshot::Entry>(
-            MeshesSnapshot::Entry{std::move(mesh.Mesh), std::move(mesh.Name), mesh.Shown, id}));
-    }
-    recovered.Entries = std::move(entries);
-    auto step = history_.Begin("Recover");
-    fileName_ = kept.FileName;
-    RestoreSnapshot(recovered);
-    return true;
 }
 
 } // namespace outline

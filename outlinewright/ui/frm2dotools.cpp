@@ -1,0 +1,80 @@
+// The 2do window's canvas and the buttons that edit the current mesh: vertices placed with any mouse
+// button, Place Center, Clear Lines, Delete Vertex and the Drawing Type.
+#include "frm2do.h"
+
+#include "desktop.h"
+#include "numbers.h"
+#include "qtext.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace outline {
+
+namespace {
+
+const char* FullMeshMessage =
+    "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.";
+
+// The unit cell under the pointer: the cell of the whole pixel it is over.
+float CellUnder(const MeshView& view, double p) {
+    return view.Cell(static_cast<float>(std::floor(p)));
+}
+
+} // namespace
+
+void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
+    const float cellX = CellUnder(view_, x);
+    const float cellY = CellUnder(view_, y);
+    // The arming is used up inside the step, so undo gives it back with the mesh it was armed on.
+    auto step = history_.Begin(doc_.PlaceCentreArmed() ? "Move centre" : "Add vertex");
+    switch (doc_.PressOnCanvas(cellX, cellY)) {
+    case MeshDocument::Press::NoMesh:
+        return;
+    case MeshDocument::Press::MeshFull:
+        desktop_.ShowMessage(this, FullMeshMessage, wright::MessageIcon::Warning);
+        return;
+    case MeshDocument::Press::VertexAdded:
+    case MeshDocument::Press::CentreMoved:
+        break;
+    }
+    RedrawAll();
+}
+
+void Frm2do::BigPic_MouseMove(double x, double y) {
+    const float cellX = CellUnder(view_, x);
+    const float cellY = CellUnder(view_, y);
+    label1_->setText(wright::Q(wright::NumberText(cellX) + "," + wright::NumberText(cellY)));
+}
+
+void Frm2do::Check1_Click() {
+    RedrawAll();
+}
+
+void Frm2do::Command4_Click() {
+    auto step = history_.Begin("Clear Lines");
+    doc_.ClearLines();
+    RedrawAll();
+}
+
+void Frm2do::Command5_Click() {
+    if (!doc_.Current())
+        return;
+    auto step = history_.Begin("Delete vertex");
+    doc_.DeleteVertex();
+    RedrawAll();
+}
+
+void Frm2do::Command7_Click() {
+    doc_.ArmPlaceCentre();
+}
+
+void Frm2do::opt1_Click(int index) {
+    auto step = history_.Begin("Drawing type");
+    // The state of "Closed" once either button is clicked.
+    doc_.SetClosed(index == 1);
+    RedrawAll();
+}
+
+} // namespace outline
