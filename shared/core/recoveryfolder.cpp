@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,52 +235,7 @@ RecoveryDocument ReadGeneration(int entryFd, const std::string& entryFolder, con
         return content;
     };
     const std::string indexPath = generationFolder + "/" + kIndex;
-    const std::string index = readFile(kIndex);
-
-    RecoveryDocument doc;
-    size_t at = 0;
-    int lineNumber = 0;
-    while (at < index.size()) {
-        size_t end = index.find('\n', at);
-        if (end == std::string::npos)
-            end = index.size();
-        const std::string line = index.substr(at, end - at);
-        at = end + 1;
-        ++lineNumber;
-        const auto bad = [&] {
-            return FileError("Error in file \"" + indexPath + "\", line " + std::to_string(lineNumber) + ".");
-        };
-        if (lineNumber == 1) {
-            if (line != kFirstLine)
-                throw bad();
-            continue;
-        }
-        const size_t space = line.find(' ');
-        if (space == std::string::npos)
-            throw bad();
-        const std::string word = line.substr(0, space);
-        const std::string rest = line.substr(space + 1);
-        if (word == "kept") {
-            const std::optional<int64_t> keptAt = ReadFactNumber<int64_t>(rest);
-            if (!keptAt)
-                throw bad();
-            doc.keptAt = *keptAt;
-        } else if (word == "file") {
-            if (!IsPlainName(rest) || doc.files.size() >= kMaxEntryFiles)
-                throw bad();
-            doc.files.emplace_back(rest, readFile(rest));
-        } else if (word == "fact") {
-            const size_t keyEnd = rest.find(' ');
-            if (keyEnd == std::string::npos || !IsKey(rest.substr(0, keyEnd)))
-                throw bad();
-            doc.facts.emplace_back(rest.substr(0, keyEnd), Unescaped(rest.substr(keyEnd + 1)));
-        } else {
-            throw bad();
-        }
-    }
-    if (lineNumber == 0)
-        throw FileError("Error in file \"" + indexPath + "\", line 1.");
-    return doc;
+    return ReadRecoveryIndex(readFile(kIndex), indexPath, readFile);
 }
 
 // Makes each missing folder of path readable by the user alone.
@@ -332,7 +288,55 @@ std::string RecoveryDocument::Fact(const std::string& key) const {
     return value ? *value : std::string();
 }
 
-void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& doc) {
+RecoveryDocument ReadRecoveryIndex(const std::string& index, const std::string& indexPath,
+                                   const std::function<std::string(const std::string&)>& readFile) {
+    RecoveryDocument doc;
+    size_t at = 0;
+    int lineNumber = 0;
+    while (at < index.size()) {
+        size_t end = index.find('\n', at);
+        if (end == std::string::npos)
+            end = index.size();
+        const std::string line = index.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const auto bad = [&] {
+            return FileError("Error in file \"" + indexPath + "\", line " + std::to_string(lineNumber) + ".");
+        };
+        if (lineNumber == 1) {
+            if (line != kFirstLine)
+                throw bad();
+            continue;
+        }
+        const size_t space = line.find(' ');
+        if (space == std::string::npos)
+            throw bad();
+        const std::string word = line.substr(0, space);
+        const std::string rest = line.substr(space + 1);
+        if (word == "kept") {
+            const std::optional<int64_t> keptAt = ReadFactNumber<int64_t>(rest);
+            if (!keptAt)
+                throw bad();
+            doc.keptAt = *keptAt;
+        } else if (word == "file") {
+            if (!IsPlainName(rest) || doc.files.size() >= kMaxEntryFiles)
+                throw bad();
+            doc.files.emplace_back(rest, readFile(rest));
+        } else if (word == "fact") {
+            const size_t keyEnd = rest.find(' ');
+            if (keyEnd == std::string::npos || !IsKey(rest.substr(0, keyEnd)))
+                throw bad();
+            doc.facts.emplace_back(rest.substr(0, keyEnd), Unescaped(rest.substr(keyEnd + 1)));
+        } else {
+            throw bad();
+        }
+    }
+    if (lineNumber == 0)
+        throw FileError("Error in file \"" + indexPath + "\", line 1.");
+    return doc;
+}
+
+std::string RecoveryIndexText(const RecoveryDocument& doc) {
     std::string index = std::string(kFirstLine) + "\nkept " + std::to_string(doc.keptAt) + "\n";
     for (const auto& [name, content] : doc.files) {
         if (!IsPlainName(name))
@@ -344,6 +348,11 @@ void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& 
             throw FileError("\"" + key + "\" cannot name a fact of a recovery entry.");
         index += "fact " + key + " " + Escaped(value) + "\n";
     }
+    return index;
+}
+
+void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& doc) {
+    const std::string index = RecoveryIndexText(doc);
 
     // The state folder and the entry are the user's alone.
     const auto [parent, name] = SplitPath(entryFolder);

@@ -11,6 +11,7 @@
 // written, removed through nor offered.
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,14 @@ template <typename T> std::optional<T> ReadFactNumber(std::string_view text) {
         return std::nullopt;
     return value;
 }
+
+// The index of a generation, which names its files and holds its facts. Throws FileError for a name or
+// a key an index cannot hold.
+std::string RecoveryIndexText(const RecoveryDocument& doc);
+// The document an index gives, its files read with readFile (by their names in the generation).
+// Throws FileError naming indexPath and the line that cannot be read, or what readFile throws.
+RecoveryDocument ReadRecoveryIndex(const std::string& index, const std::string& indexPath,
+                                   const std::function<std::string(const std::string&)>& readFile);
 
 // Writes doc as the entry's newest generation, creating the entry folder (readable by the user alone)
 // as needed. Throws FileError naming the file and the reason; the generation before stays current then.
