@@ -1,8 +1,9 @@
 #pragma once
 // Keeps a window's unsaved work against a crash: about 2 s after the last change, and at least every
 // 10 s while changes go on, the whole document is written to an entry of its own under the user's state
-// folder (QStandardPaths::AppLocalDataLocation, folder "recovery", made readable by the user alone). The window hands over a snapshot; turning it into files and writing them happens on a
-// worker thread, off the user's way. A save, a clean close or undo back to the saved state removes the
+// folder (QStandardPaths::AppLocalDataLocation, folder "recovery", made readable by the user alone).
+// The window hands over a snapshot; turning it into files and writing them happens on a worker thread,
+// off the user's way. A save, a clean close or undo back to the saved state removes the
 // entry. An editor that starts and finds an entry nobody holds (its editor was killed or crashed)
 // offers it once: "Recover unsaved work from <time>?".
 //
@@ -18,8 +19,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -91,7 +92,7 @@ private:
     std::unique_ptr<QThreadPool> worker_;
     std::unique_ptr<QLockFile> lock_;
     QString id_;
-    bool entryKept_ = false;   // this window's work is in its entry (kept, or taken up from one)
+    bool entryKept_ = false;     // this window's work is in its entry (kept, or taken up from one)
     qint64 waitingSinceMs_ = -1; // monotonic clock of the first change not yet kept; -1 for none
     Desktop* desktop_ = nullptr;
     QPointer<QWidget> owner_;
