@@ -376,7 +376,7 @@ void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& 
     const std::string generationFolder = entryFolder + "/" + generation;
     if (::mkdirat(entry.Get(), generation.c_str(), 0700) != 0)
         throw FileError("Cannot make the folder \"" + generationFolder + "\": " + std::strerror(errno) + ".");
-    {
+    try {
         const Fd folder(::openat(entry.Get(), generation.c_str(), kFolderFlags));
         if (!folder.Valid())
             FailOpen(generationFolder, errno);
@@ -396,6 +396,11 @@ void WriteRecoveryEntry(const std::string& entryFolder, const RecoveryDocument& 
         }
         if (!FlushDescriptor(folder.Get()))
             FailFlush(generationFolder);
+    } catch (const FileError&) {
+        // Never pointed at: the half-made generation goes, so that failing keepings (a full disk) do not
+        // pile up.
+        RemoveAt(entry.Get(), generation);
+        throw;
     }
 
     // Only now, with the generation whole on disk, does the pointer move to it.
