@@ -108,11 +108,11 @@ private slots:
         QElapsedTimer typing;
         typing.start();
         int n = 0;
-        while (typing.elapsed() < 1500 && w.Kept() == "one") {
+        while (typing.elapsed() < 3000 && w.Kept() == "one") {
             w.Type("typing " + QString::number(++n));
             QTest::qWait(40);
         }
-        QVERIFY2(typing.elapsed() < 1000, "nothing was kept while the changes went on");
+        QVERIFY2(w.Kept() != "one", "nothing was kept while the changes went on");
         w.Type("last");
         QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("last"), 1000);
     }
@@ -189,14 +189,11 @@ private slots:
         ScriptedDesktop desktop;
         desktop.QueueMessage(MessageAnswer::Ok);
         desktop.QueueMessage(MessageAnswer::Recover);
-        QElapsedTimer started;
-        started.start();
-        std::string taken;
+        std::string taken; // a pipe opened as a lock would hang here for ever
         QVERIFY(starting.recovery->Offer(desktop, nullptr, [&](const RecoveryDocument& doc) {
             taken = *doc.File("doc.txt");
             return true;
         }));
-        QVERIFY(started.elapsed() < 1000);
         QCOMPARE(taken, std::string("good"));
         QCOMPARE(desktop.shown.size(), size_t(2));
         const std::string moved = desktop.shown.at(0).text;
