@@ -95,15 +95,22 @@ private slots:
         CrashRecovery::SetTimingForTests(100, 600);
     }
 
-    // Kept once the changes pause (100 ms here), and while they go on without a pause, at least once
-    // per longest wait (600 ms here), so a kill loses only the last moments.
+    // Kept once the changes pause (100 ms here), however soon after the keeping before, and while they
+    // go on without a pause, at least once per longest wait (600 ms here), so a kill loses only the last
+    // moments.
     void keptAfterAPauseAndAtLeastOncePerLongestWait() {
+        CrashRecovery::SetTimingForTests(100, 5000);
         TextWindow w;
         w.Type("one");
         QCOMPARE(w.Kept(), std::string()); // not at once
         QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("one"), 2000);
         QVERIFY(w.recovery->EntryFolder().startsWith(CrashRecovery::Folder()));
+        w.Type("two"); // right after a keeping: kept after the pause, not a period later
+        QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("two"), 1500);
+        w.Type("one");
+        QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("one"), 1500);
 
+        CrashRecovery::SetTimingForTests(100, 600);
         // Typing on with never a pause as long as the quiet time: kept all the same.
         QElapsedTimer typing;
         typing.start();
