@@ -1,9 +1,11 @@
 #include "trackrecovery.h"
 
+#include "fileerror.h"
 #include "trackfile.h"
 #include "valueline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -103,6 +105,12 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount < MaxCheckpoints) {
         const auto x = single(FirstEndXFact);
         const auto y = single(FirstEndYFact);
+        // A number that is no position would make every later save fail: refused as a load refuses it.
+        for (const auto& [key, value] : {std::pair{FirstEndXFact, x}, std::pair{FirstEndYFact, y}})
+            if (value && !std::isfinite(*value))
+                throw wright::FileError("The recovered work in \"" + name + "\" cannot be taken up: the fact \"" +
+                                        key + "\" holds " + *fact(key) +
+                                        ", which is no position for the half-placed checkpoint.");
         if (x && y) {
             Checkpoint& slot = read->Checkpoints[static_cast<size_t>(read->CheckpointCount)];
             slot.X1 = *x;

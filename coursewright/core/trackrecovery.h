@@ -35,8 +35,8 @@ wright::RecoveryDocument KeepTrackWindow(const KeptTrackWindow& kept);
 
 // Reads an entry back over a copy of `before`, as a load would (table slots the file does not fill keep
 // what they held). `name` stands for the track's file in messages. Throws wright::FileError naming it
-// and the line when the file is damaged. Facts that do not read as their kind are left at what a load
-// would give.
+// and the line when the file is damaged, or the fact when a half-placed checkpoint's end reads as no
+// position (NaN, an infinity). Facts that do not read as their kind are left at what a load would give.
 KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std::string& name,
                                   const TrackDocument& before);
 

@@ -93,6 +93,53 @@ TEST(TrackRecovery, FactsThatCannotBeReadGiveWhatALoadWould) {
     }
 }
 
+// A kept selection past the last entry of its list comes back as the last entry; one within the list,
+// or none, comes back as it was.
+TEST(TrackRecovery, SelectionsPastTheLastEntryComeBackAsTheLast) {
+    const struct {
+        const char* list;
+        const char* kept;
+        size_t index;
+        int back;
+    } cases[] = {{"list1", "1", 0, 0},  {"list1", "7", 0, 0},  {"list2", "1", 1, 0}, {"list3", "1", 2, 0},
+                 {"list3", "-1", 2, -1}, {"list1", "-1", 0, -1}, {"list2", "0", 1, 0}};
+    for (const auto& c : cases) {
+        wright::RecoveryDocument doc = KeepTrackWindow(Working());
+        for (auto& [key, value] : doc.facts)
+            if (key == c.list)
+                value = c.kept;
+        EXPECT_EQ(TakeUpTrackWindow(doc, "kept.Track", {}).Selected[c.index], c.back) << c.list << " " << c.kept;
+    }
+}
+
+// Without a half-placed checkpoint, none comes back, whatever the slot after the last one holds; one
+// whose first end is no position (NaN, an infinity) is refused with a message naming the fact, as a
+// load refuses such a position.
+TEST(TrackRecovery, AHalfPlacedCheckpointComesBackOnlyAsKeptAndOnlyAsAPosition) {
+    KeptTrackWindow none = Working();
+    none.Track.SecondEndPending = false;
+    const KeptTrackWindow back = TakeUpTrackWindow(KeepTrackWindow(none), "kept.Track", {});
+    EXPECT_FALSE(back.Track.SecondEndPending);
+    EXPECT_EQ((*back.Track.Checkpoints)[1], Checkpoint{});
+
+    for (const char* bad : {"nan", "inf", "-inf"}) {
+        for (const char* key : {"first-end-x", "first-end-y"}) {
+            wright::RecoveryDocument doc = KeepTrackWindow(Working());
+            for (auto& [factKey, value] : doc.facts)
+                if (factKey == key)
+                    value = bad;
+            try {
+                TakeUpTrackWindow(doc, "kept.Track", {});
+                ADD_FAILURE() << key << " " << bad << " was taken up";
+            } catch (const wright::FileError& e) {
+                const std::string m = e.what();
+                EXPECT_NE(m.find("\"kept.Track\""), std::string::npos) << m;
+                EXPECT_NE(m.find(std::string("\"") + key + "\" holds " + bad), std::string::npos) << m;
+            }
+        }
+    }
+}
+
 // A position whose fraction no line of the file holds exactly comes back as a save and a load would give
 // it: on the same pixel, and saved as the same bytes.
 TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {

@@ -186,6 +186,29 @@ private slots:
         dir.reset();
     }
 
+    // A description typed into its box is kept while the box still has the focus, before the box's
+    // edit becomes a step: a kill then loses at most the last moments of the typing.
+    void aDescriptionBeingTypedIsKeptWhileTheBoxHasTheFocus() {
+        TempFolder home("course-recovery-typing");
+        UseDataHome(home.str());
+        StartWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* box = Find<QLineEdit>(*form, "Text3");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, "Being typed");
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Recovery().EntryFolder().isEmpty() && !form->Recovery().KeepingPending(),
+                                 3000);
+        form->Recovery().WaitForWorker();
+        const course::KeptTrackWindow kept = course::TakeUpTrackWindow(
+            wright::ReadRecoveryEntry(form->Recovery().EntryFolder().toStdString()), "kept.Track", {});
+        QCOMPARE(kept.Track.Description, std::string("Being typed"));
+        QVERIFY(box->hasFocus());
+        form->Recovery().Forget();
+        form->Recovery().WaitForWorker();
+    }
+
     void aKilledWindowsWorkComesBackAsItWas() {
         TempFolder childHome("course-recovery-child");
         const QString problem = wright::testing::RunChildAndKillIt(QString::fromStdString(childHome.str()));

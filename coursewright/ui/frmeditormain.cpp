@@ -52,7 +52,8 @@ FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()),
       history_([this] { return TakeSnapshot(); }, [this](const TrackSnapshot& s) { RestoreSnapshot(s); }),
       recovery_(
-          history_.Stack(), [this] { return history_.IsModified(); },
+          // A box being typed in is unsaved work before its edit becomes a step.
+          history_.Stack(), [this] { return history_.IsModified() || history_.EditOpen(); },
           [this]() -> std::function<wright::RecoveryDocument()> {
               // Copied here, turned into the file on the worker.
               KeptTrackWindow kept;
@@ -179,12 +180,13 @@ void FrmEditorMain::ConnectControls() {
                          {text3_, "Edit description", &TrackSnapshot::Description}};
     for (const Box& b : boxes) {
         connect(b.box, &QLineEdit::textEdited, this, [this, name = QString(b.name), text = b.text] {
-            if (history_.EditOpen())
-                return;
-            const std::string textBefore = lastSnapshot_.*text;
-            TrackSnapshot before = history_.Before();
-            before.*text = textBefore;
-            history_.BeginEdit(name, std::move(before));
+            if (!history_.EditOpen()) {
+                const std::string textBefore = lastSnapshot_.*text;
+                TrackSnapshot before = history_.Before();
+                before.*text = textBefore;
+                history_.BeginEdit(name, std::move(before));
+            }
+            recovery_.Check(); // kept while the box still has the focus
         });
         connect(b.box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
     }

@@ -4,6 +4,7 @@
 #include "junktree.h"
 #include "paths.h"
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -135,6 +136,22 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
     return true;
 }
 
+// Why piece n, with its rest put back, is no piece a load of its file gives; empty when it is one.
+std::string PieceFault(const JunkDocument& doc, int n) {
+    const JunkPiece& piece = doc.Pieces[static_cast<size_t>(n)];
+    if (piece.LastIndex < -1 || piece.LastIndex > MaxLastIndex)
+        return "a last vertex slot of " + std::to_string(piece.LastIndex) + ", where a piece has slots 0 to " +
+               std::to_string(MaxLastIndex);
+    // Below the root, a piece hangs from one read before it, as a load insists; the root may hang from 0.
+    const int parent = piece.Parent;
+    if (n == 1 ? parent < 0 : parent < 1 || parent >= n)
+        return "the parent " + std::to_string(parent) + ", which is no piece before it";
+    for (const auto& f : FloatFields)
+        if (!std::isfinite(piece.*f.field))
+            return std::string("a ") + f.name + " that is no number";
+    return {};
+}
+
 } // namespace
 
 wright::RecoveryDocument KeepJunkTree(const JunkDocument& doc, const JunkWindowFacts& window) {
@@ -200,6 +217,10 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
         if (!ParseWhole(std::string_view(key).substr(5), n) || n < 1 || n > doc.NodeCount() ||
             !ApplyRemainder(value, doc.Pieces[static_cast<size_t>(n)]))
             throw bad("the fact \"" + key + "\" does not read as the rest of a piece");
+        // What the file would refuse, the rest may not bring in either: a later save would write a tree
+        // that no load takes back.
+        if (std::string why = PieceFault(doc, n); !why.empty())
+            throw bad("the fact \"" + key + "\" gives piece " + std::to_string(n) + " " + why);
     }
     int current = 1;
     if (const std::string* fact = kept.FindFact("current");

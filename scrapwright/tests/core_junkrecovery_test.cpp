@@ -164,6 +164,17 @@ TEST(JunkRecovery, DamagedEntryNamesWhatCannotBeRead) {
          },
          "\"piece1\""},
         {"no file at all", [](auto& k) { k.files.clear(); }, "holds no Junk file"},
+        // Facts that read but give a piece no load would take: refused as strictly as a load refuses.
+        {"a last vertex slot past the table", [](auto& k) { k.facts.emplace_back("piece2", "LastIndex=500"); },
+         "\"piece2\" gives piece 2 a last vertex slot of 500"},
+        {"a parent not read before", [](auto& k) { k.facts.emplace_back("piece2", "Parent=9"); },
+         "\"piece2\" gives piece 2 the parent 9"},
+        {"a parent that is the piece itself", [](auto& k) { k.facts.emplace_back("piece4", "Parent=4"); },
+         "\"piece4\" gives piece 4 the parent 4"},
+        {"hit points that are no number", [](auto& k) { k.facts.emplace_back("piece2", "HitPoints=nan"); },
+         "\"piece2\" gives piece 2 a HitPoints that is no number"},
+        {"an offset beyond every number", [](auto& k) { k.facts.emplace_back("piece3", "OffsetX=inf"); },
+         "\"piece3\" gives piece 3 a OffsetX that is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

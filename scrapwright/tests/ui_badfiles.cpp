@@ -192,13 +192,37 @@ private slots:
             QCOMPARE(answerer.Problems(), QString());
             QCOMPARE(answerer.seen.size(), 2);
             QCOMPARE(answerer.seen[0], QString("This Junk already exists, overwrite?"));
-            QVERIFY2(answerer.seen[1].contains("_Tree.Junk") && answerer.seen[1].contains(c.because),
+            QVERIFY2(answerer.seen[1].contains("_Tree.Junk") && answerer.seen[1].contains(c.because) &&
+                         answerer.seen[1].contains("Nothing was replaced"),
                      qPrintable(answerer.seen[1]));
             QCOMPARE(wright::ReadWholeFile(dir + "/_Tree.Junk"), formerRoot);
             QCOMPARE(wright::ReadWholeFile(dir + "/Tree_01_01.Junk"), formerChild);
             QCOMPARE(form->windowTitle(), QString("before"));
             QCOMPARE(wright::testing::FileNamesIn(dir), (QStringList{"Tree_01_01.Junk", "_Tree.Junk"}));
         }
+
+        // A read-only piece file, or a folder in a piece file's place, refuses the save before any
+        // file is replaced, with a message naming it.
+        const std::string child = dir + "/Tree_01_01.Junk";
+        for (const char* row : {"read-only", "folder"}) {
+            if (std::string(row) == "read-only") {
+                fs::permissions(child, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            } else {
+                fs::remove(child);
+                fs::create_directory(child);
+            }
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Click("Yes")).Then(ModalAnswerer::Key(Qt::Key_Return));
+            QVERIFY(!form->SaveJunkTree(dir + "/"));
+            QCOMPARE(answerer.Problems(), QString());
+            QCOMPARE(answerer.seen.size(), 2);
+            QVERIFY2(answerer.seen[1].contains("Tree_01_01.Junk\"") &&
+                         answerer.seen[1].contains(std::string(row) == "folder" ? "folder" : "read-only") &&
+                         answerer.seen[1].contains("Nothing was replaced"),
+                     qPrintable(answerer.seen[1]));
+            QCOMPARE(wright::ReadWholeFile(dir + "/_Tree.Junk"), formerRoot);
+        }
+        QVERIFY(fs::is_directory(child));
     }
 };
 

@@ -286,7 +286,53 @@ private slots:
 
         form->Recovery().Forget();
         form->Recovery().WaitForWorker();
-        wright::CrashRecovery::SetTimingForTests(3000, 60000);
+        wright::CrashRecovery::SetTimingForTests(2000, 10000); // the program's own
+        qputenv("XDG_DATA_HOME", dataHomeBefore);
+    }
+
+    // The two boxes crash recovery adds come up on the real desktop and close with a real key: an entry
+    // that cannot be read is moved aside and said so once, at start; work that cannot be kept (a full
+    // disk) is said once, however many keepings fail.
+    void recoveryTroubleIsToldInRealBoxesOnce() {
+        QTemporaryDir dataHome;
+        const QByteArray dataHomeBefore = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        const std::string damaged = (wright::CrashRecovery::Folder() + "/1-1").toStdString();
+        wright::WriteRecoveryEntry(damaged, wright::RecoveryDocument{{{"_Recovered.Junk", "x"}}, {}, 1});
+        fs::remove(damaged + "/g1/index");
+
+        ModalAnswerer told;
+        told.Then(ModalAnswerer::Key(Qt::Key_Return));
+        QVERIFY(!form->OfferRecovery());
+        QCOMPARE(told.Problems(), QString());
+        QCOMPARE(told.seen.size(), 1);
+        QVERIFY2(told.seen.at(0).contains("moved out of the way") &&
+                     told.seen.at(0).contains(wright::CrashRecovery::AsideFolder()),
+                 qPrintable(told.seen.at(0)));
+        QVERIFY(!fs::exists(damaged));
+
+        wright::CrashRecovery::SetTimingForTests(50, 500);
+        wright::testing::SetWriteForTests([](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        });
+        ModalAnswerer full;
+        full.Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command4"); // +x
+        QTRY_COMPARE_WITH_TIMEOUT(full.seen.size(), 1, 3000);
+        Press("Command4");
+        QTest::qWait(300);
+        form->Recovery().WaitForWorker();
+        QTest::qWait(100);
+        wright::testing::SetWriteForTests(nullptr);
+        QCOMPARE(full.Problems(), QString());
+        QCOMPARE(full.seen.size(), 1);
+        QVERIFY2(full.seen.at(0).contains("cannot be kept") && full.seen.at(0).contains("No space left on device"),
+                 qPrintable(full.seen.at(0)));
+
+        form->Recovery().Forget();
+        form->Recovery().WaitForWorker();
+        wright::CrashRecovery::SetTimingForTests(2000, 10000); // the program's own
         qputenv("XDG_DATA_HOME", dataHomeBefore);
     }
 };

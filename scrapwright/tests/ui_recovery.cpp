@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "crashrecovery.h"
 #include "form1.h"
+#include "junkrecovery.h"
 #include "junkwindowview.h"
 #include "paths.h"
 #include "recoverychild.h"
@@ -197,6 +198,62 @@ private slots:
         QVERIFY(ShownIn(*form) == started);
         QCOMPARE(form->History().Count(), 0);
         QCOMPARE(RecoveryEntryCount(), 1); // offered again at the next start
+    }
+
+    // A piece fact a load of its file would refuse (a last vertex slot of 500, a parent not read
+    // before it) is refused at take-up with a message naming it; the window stays as it started and the
+    // entry stays where it is.
+    void aPieceFactALoadWouldRefuseIsNotTakenUp_data() {
+        QTest::addColumn<QString>("fact");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("LastIndex 500") << "piece2 LastIndex=500" << "a last vertex slot of 500";
+        QTest::newRow("Parent 9") << "piece3 Parent=9" << "the parent 9";
+    }
+    void aPieceFactALoadWouldRefuseIsNotTakenUp() {
+        QFETCH(QString, fact);
+        QFETCH(QString, said);
+        const QDir entries(CrashRecovery::Folder());
+        const QString entry = entries.filePath(entries.entryList(QDir::Dirs | QDir::NoDotAndDotDot).front());
+        const std::string index =
+            (entry + "/" + QString::fromStdString(wright::ReadWholeFile((entry + "/current").toStdString())).trimmed() +
+             "/index")
+                .toStdString();
+        wright::WriteFileSafely(index, wright::ReadWholeFile(index) + "fact " + fact.toStdString() + "\n");
+
+        desktop->QueueMessage(MessageAnswer::Recover);
+        desktop->QueueMessage();
+        QVERIFY(!form->OfferRecovery());
+        const QString message = QString::fromStdString(desktop->Messages().at(1));
+        QVERIFY2(message.contains(said) && message.contains(fact.section(' ', 0, 0)), qPrintable(message));
+        QVERIFY(ShownIn(*form) == started);
+        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(RecoveryEntryCount(), 1);
+    }
+
+    // A value typed into a property box is kept while the box still has the focus, before its edit
+    // becomes a step: a kill then loses at most the last moments of the typing.
+    void aValueTypedInAPropertyBoxIsKeptWhileTheBoxHasTheFocus() {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        ScriptedDesktop typingDesktop;
+        Form1 typing(typingDesktop);
+        typing.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&typing));
+        auto* hitPoints = W<QLineEdit>(typing, "Text4");
+        QTest::mouseClick(hitPoints, Qt::LeftButton);
+        QTRY_VERIFY(hitPoints->hasFocus());
+        QTest::keyClick(hitPoints, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(hitPoints, "55");
+        QVERIFY(hitPoints->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!typing.Recovery().EntryFolder().isEmpty() && !typing.Recovery().KeepingPending(),
+                                 3000);
+        typing.Recovery().WaitForWorker();
+        const auto kept = TakeUpJunkTree(wright::ReadRecoveryEntry(typing.Recovery().EntryFolder().toStdString()),
+                                         "recovered work");
+        QCOMPARE(kept.Doc.Pieces[1].HitPoints, 55.0f);
+        QVERIFY(hitPoints->hasFocus()); // nothing took the focus away to keep it
+        QVERIFY2(typingDesktop.Problems().empty(), typingDesktop.Problems().c_str());
+        qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());
     }
 };
 

@@ -69,7 +69,9 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop),
       history_([this] { return TakeSnapshot(); }, [this](const JunkSnapshot& s) { RestoreSnapshot(s); }),
       recovery_(
-          history_.Stack(), [this] { return history_.IsModified(); }, [this] { return TakeForKeeping(); }) {
+          // A property box being typed in has changed the piece already: that is unsaved work too.
+          history_.Stack(), [this] { return history_.IsModified() || history_.EditOpen(); },
+          [this] { return TakeForKeeping(); }) {
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");
     // A fixed single border without a maximize button.
@@ -203,6 +205,8 @@ void Form1::ConnectControls() {
             if (!fillingBoxes_)
                 history_.BeginEdit(name);
             (this->*handler)();
+            if (!fillingBoxes_)
+                recovery_.Check(); // kept while the box still has the focus
         });
         connect(box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
     };

@@ -8,6 +8,7 @@
 #include "junkrecovery.h"
 #include "junktree.h"
 #include "paths.h"
+#include "safefile.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -191,8 +192,12 @@ bool Form1::SaveJunkTree(const std::string& folder) {
     try {
         // The files go in place together: a tree on disk is never part old, part new for long.
         WritePlannedFiles(folder, doc_, plan);
-    } catch (const wright::FileError& e) {
+    } catch (const wright::PartlySavedError& e) {
         ShowError(std::string(e.what()) + "\rNot all Junk files have been saved.");
+        return false;
+    } catch (const wright::FileError& e) {
+        // Every file is checked and written before the first is put in place.
+        ShowError(std::string(e.what()) + "\rNothing was replaced: the Junk files in the folder are as they were.");
         return false;
     }
     for (const PlannedFile& f : plan.files)

@@ -107,10 +107,17 @@ struct Staged {
     std::unique_ptr<SiblingFile> sibling;
 };
 
+// Refuses a target a save must not replace, before anything is written.
+void CheckReplaceable(const std::string& path) {
+    if (std::filesystem::path(path).filename().empty())
+        throw FileError("Cannot save \"" + path + "\": the path names no file.");
+    if (std::string why = WhyNotReplaceable(path); !why.empty())
+        throw FileError("Cannot save \"" + path + "\": " + why + ".");
+}
+
 Staged Stage(const std::string& path, const std::string& content, bool flush) {
     namespace fs = std::filesystem;
-    if (fs::path(path).filename().empty())
-        throw FileError("Cannot save \"" + path + "\": the path names no file.");
+    CheckReplaceable(path);
     Staged staged;
     staged.path = path;
     staged.target = RealTarget(fs::path(path));
@@ -136,18 +143,7 @@ Staged Stage(const std::string& path, const std::string& content, bool flush) {
     Descriptor file(fd);
     staged.sibling = std::make_unique<SiblingFile>(tmpl);
 
-    const char* data = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = g_write(file.Get(), data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("Cannot save", path, errno);
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    WriteWholeDescriptor(file.Get(), content, path);
     if (::fchmod(file.Get(), mode) != 0)
         Fail("Cannot save", path, errno);
     if (flush && g_fsync(file.Get()) != 0)
@@ -201,8 +197,16 @@ void ClearLeftSiblings(const std::vector<Staged>& saved, const std::vector<std::
 
 // Every staged file renamed over its target, each folder flushed once, leftovers of killed saves cleared.
 void PutAllInPlace(std::vector<Staged>& staged) {
-    for (Staged& s : staged)
-        PutInPlace(s);
+    for (size_t i = 0; i < staged.size(); ++i) {
+        try {
+            PutInPlace(staged[i]);
+        } catch (const FileError& e) {
+            // Every target was checked before the first rename: this is the system failing midway.
+            if (i == 0)
+                throw;
+            throw PartlySavedError(e.what());
+        }
+    }
     std::vector<std::filesystem::path> folders;
     for (const Staged& s : staged)
         if (std::find(folders.begin(), folders.end(), s.folder) == folders.end())
@@ -213,6 +217,50 @@ void PutAllInPlace(std::vector<Staged>& staged) {
 }
 
 } // namespace
+
+std::string WhyNotReplaceable(const std::string& path) {
+    const std::filesystem::path target = RealTarget(std::filesystem::path(path));
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        return {}; // a new file; whether its folder takes one shows when it is made
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (!S_ISREG(info.st_mode))
+        return {};
+    // The rename that replaces a file asks only its folder; the file's own mode is the user's word that
+    // it must not change, whoever saves (root too).
+    if ((info.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno != ENOENT))
+        return "the file is read-only";
+    // In a folder with the sticky bit (such as /tmp) only the file's or the folder's owner may replace it.
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    struct stat folderInfo {};
+    const uid_t me = ::geteuid();
+    if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) && me != 0 &&
+        info.st_uid != me && folderInfo.st_uid != me)
+        return "the folder lets only the file's owner replace it";
+    return {};
+}
+
+void WriteWholeDescriptor(int fd, const std::string& content, const std::string& shownPath) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = g_write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot save", shownPath, errno);
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+bool FlushDescriptor(int fd, bool fileSystem) {
+    return (fileSystem ? g_syncfs(fd) : g_fsync(fd)) == 0;
+}
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
     std::vector<Staged> staged;
@@ -227,6 +275,9 @@ void SafeFileBatch::Add(std::string path, std::string content) {
 void SafeFileBatch::Commit() {
     if (files_.empty())
         return;
+    // Every target first: a refusal found at the fourth file must not follow three renames.
+    for (const auto& file : files_)
+        CheckReplaceable(file.first);
     std::vector<Staged> staged;
     staged.reserve(files_.size());
     for (const auto& [path, content] : files_)
@@ -284,8 +335,12 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     if (fd < 0)
         Fail("Cannot open", path, errno);
     Descriptor file(fd);
+    return ReadWholeDescriptor(file.Get(), path, maxBytes);
+}
+
+std::string ReadWholeDescriptor(int fd, const std::string& path, std::size_t maxBytes) {
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         Fail("Cannot open", path, errno);
     if (std::string why = WhyNotADocument(info, maxBytes); !why.empty())
         throw FileError("Cannot open \"" + path + "\": " + why + ".");
@@ -300,7 +355,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
                 break;
             content.resize(std::min(limit, content.size() * 2));
         }
-        ssize_t n = ::read(file.Get(), content.data() + got, content.size() - got);
+        ssize_t n = ::read(fd, content.data() + got, content.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

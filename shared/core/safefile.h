@@ -1,4 +1,6 @@
 #pragma once
+#include "fileerror.h"
+
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -14,18 +16,30 @@ namespace wright {
 // Throws FileError naming the path (or the folder) and the reason.
 void WriteFileSafely(const std::string& path, const std::string& content);
 
-// Several files put in place by one command (the pieces of a junk tree): each goes to a sibling first,
-// all are flushed to disk together, then each is renamed over its target. A failure while writing
-// replaces none of them; each file on its own is always either whole and old or whole and new.
+// Several files put in place by one command (the pieces of a junk tree): every target is checked first
+// (a folder or a read-only file is refused), each file goes to a sibling, all are flushed to disk
+// together, then each is renamed over its target. A failure before the renames replaces none of them;
+// each file on its own is always either whole and old or whole and new.
 class SafeFileBatch {
 public:
     void Add(std::string path, std::string content);
-    // Throws FileError naming the file and the reason.
+    // Throws FileError naming the file and the reason; PartlySavedError when the system failed a rename
+    // after others had gone through.
     void Commit();
 
 private:
     std::vector<std::pair<std::string, std::string>> files_;
 };
+
+// A batch that the system stopped between two renames: some files are new, the others old.
+class PartlySavedError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// Why a save may not replace the file at path (a folder, a read-only file); empty when it may. A link
+// is judged by the file it leads to, which is what a save replaces.
+std::string WhyNotReplaceable(const std::string& path);
 
 // No file of the suite's formats comes anywhere near this; a larger file is not one of them.
 constexpr std::size_t kMaxReadBytes = 8u << 20;
@@ -36,6 +50,14 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxRe
 
 // Whether path names a regular file of at most maxBytes; when not, the reason for the user.
 bool IsReadableDocument(const std::string& path, std::size_t maxBytes, std::string* why = nullptr);
+
+// For files opened by the caller (relative to a folder held open, without following links): writes the
+// whole content to fd, and reads the whole content of the regular file open as fd, as ReadWholeFile
+// does. Both throw FileError naming shownPath and the reason.
+void WriteWholeDescriptor(int fd, const std::string& content, const std::string& shownPath);
+std::string ReadWholeDescriptor(int fd, const std::string& shownPath, std::size_t maxBytes = kMaxReadBytes);
+// Flushes the file open as fd, or (fileSystem) the whole file system that holds it; false on failure.
+bool FlushDescriptor(int fd, bool fileSystem = false);
 
 namespace testing {
 // Replaces every flush the safe writer makes (fsync, syncfs), so a test can make flushing fail;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -15,13 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace wright {
 
 namespace {
 
-int g_firstDelayMs = 3000;
-int g_periodMs = 60000;
+int g_quietMs = 2000;
+int g_longestWaitMs = 10000;
 
 qint64 MonotonicMs() {
     using namespace std::chrono;
@@ -29,7 +31,13 @@ qint64 MonotonicMs() {
 }
 
 // A lock that counts as held only while the editor holding it runs, however long ago it was taken.
+// Only a lock file an editor could have made is opened: a pipe would block the start for ever, a link
+// would be followed, a huge file read whole; any of those holds its entry for good, untouched.
 std::unique_ptr<QLockFile> TryLock(const QString& path) {
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_size > 4096))
+        return nullptr;
     auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
@@ -54,14 +62,19 @@ CrashRecovery::~CrashRecovery() {
     worker_->waitForDone();
 }
 
-void CrashRecovery::SetTimingForTests(int firstDelayMs, int periodMs) {
-    g_firstDelayMs = firstDelayMs;
-    g_periodMs = periodMs;
+void CrashRecovery::SetTimingForTests(int quietMs, int longestWaitMs) {
+    g_quietMs = quietMs;
+    g_longestWaitMs = longestWaitMs;
 }
 
 QString CrashRecovery::Folder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return base.isEmpty() ? QString() : base + "/recovery";
+}
+
+QString CrashRecovery::AsideFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return base.isEmpty() ? QString() : base + "/recovery-damaged";
 }
 
 QString CrashRecovery::EntryFolder() const {
@@ -85,17 +98,17 @@ void CrashRecovery::Check() {
 }
 
 void CrashRecovery::Schedule() {
-    if (timer_.isActive())
-        return;
-    int delay = g_firstDelayMs;
-    if (entryKept_) {
-        const qint64 since = MonotonicMs() - lastKeptMs_;
-        delay = static_cast<int>(std::clamp<qint64>(g_periodMs - since, g_firstDelayMs, g_periodMs));
-    }
-    timer_.start(delay);
+    // Kept once the changes pause, and while they go on, never later than the longest wait after the
+    // first one not yet kept.
+    const qint64 now = MonotonicMs();
+    if (waitingSinceMs_ < 0)
+        waitingSinceMs_ = now;
+    const qint64 deadline = waitingSinceMs_ + g_longestWaitMs;
+    timer_.start(static_cast<int>(std::clamp<qint64>(deadline - now, 0, g_quietMs)));
 }
 
 void CrashRecovery::KeepNow() {
+    waitingSinceMs_ = -1;
     if (!isModified_()) {
         Forget();
         return;
@@ -105,22 +118,40 @@ void CrashRecovery::KeepNow() {
     std::function<RecoveryDocument()> work = take_();
     const int64_t keptAt = static_cast<int64_t>(std::time(nullptr));
     const std::string entry = EntryFolder().toStdString();
-    worker_->start([work = std::move(work), keptAt, entry] {
+    worker_->start([this, work = std::move(work), keptAt, entry] {
         try {
             RecoveryDocument doc = work();
             doc.keptAt = keptAt;
             WriteRecoveryEntry(entry, doc);
         } catch (const std::exception& e) {
-            // Nothing the user could do about it now; the next keeping tries again.
-            qWarning("Unsaved work could not be kept for recovery: %s", e.what());
+            // The next keeping tries again; the user hears of it once. (The window waits for the
+            // worker before it goes, so this is still there; a message queued then is dropped.)
+            const std::string why = e.what();
+            QMetaObject::invokeMethod(this, [this, why] { TellCannotKeep(why); }, Qt::QueuedConnection);
         }
     });
     entryKept_ = true;
-    lastKeptMs_ = MonotonicMs();
+}
+
+void CrashRecovery::TellFailuresTo(Desktop& desktop, QWidget* owner) {
+    desktop_ = &desktop;
+    owner_ = owner;
+}
+
+void CrashRecovery::TellCannotKeep(const std::string& why) {
+    qWarning("Unsaved work could not be kept for recovery: %s", why.c_str());
+    if (toldCannotKeep_ || !desktop_)
+        return;
+    toldCannotKeep_ = true;
+    desktop_->ShowMessage(owner_,
+                          "Unsaved work cannot be kept against a crash: a crash now would lose it.\r" + why +
+                              "\rSave your work to keep it safe.",
+                          MessageIcon::Warning);
 }
 
 void CrashRecovery::Forget() {
     timer_.stop();
+    waitingSinceMs_ = -1;
     if (!entryKept_)
         return;
     entryKept_ = false;
@@ -132,24 +163,34 @@ bool CrashRecovery::EnsureEntry() {
     if (!id_.isEmpty())
         return true;
     const QString folder = Folder();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        qWarning("Unsaved work cannot be kept for recovery: no folder can be made for it.");
+    if (folder.isEmpty()) {
+        TellCannotKeep("There is no folder for it.");
+        return false;
+    }
+    try {
+        MakeRecoveryFolder(folder.toStdString());
+    } catch (const FileError& e) {
+        TellCannotKeep(e.what());
         return false;
     }
     const QString id = QString::number(QDateTime::currentMSecsSinceEpoch()) + "-" +
                        QString::number(QCoreApplication::applicationPid());
     lock_ = TryLock(folder + "/" + id + ".lock");
-    if (!lock_)
+    if (!lock_) {
+        TellCannotKeep("no lock file can be made in \"" + folder.toStdString() + "\".");
         return false;
+    }
     id_ = id;
     return true;
 }
 
 bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
                           const std::function<bool(const RecoveryDocument&)>& takeUp) {
+    TellFailuresTo(desktop, owner);
     const QString folder = Folder();
     if (folder.isEmpty())
         return false;
+    const std::string folderPath = folder.toStdString();
 
     // Every entry no running editor holds; the newest is offered, the others wait for another start.
     struct Found {
@@ -158,38 +199,55 @@ bool CrashRecovery::Offer(Desktop& desktop, QWidget* owner,
         RecoveryDocument doc;
     };
     std::optional<Found> newest;
+    const RecoveryFolderListing listing = ListRecoveryFolder(folderPath);
     // A lock whose editor ended before it made its entry holds nothing: taking it clears it away.
-    const QDir recoveryFolder(folder);
-    for (const QString& lockName : recoveryFolder.entryList({"*.lock"}, QDir::Files)) {
-        const QString id = lockName.chopped(5);
-        if (id != id_ && !recoveryFolder.exists(id))
-            TryLock(folder + "/" + lockName);
+    for (const std::string& lockName : listing.locks) {
+        const QString id = QString::fromStdString(lockName).chopped(5);
+        if (id != id_ && !std::binary_search(listing.entries.begin(), listing.entries.end(), id.toStdString()))
+            TryLock(folder + "/" + QString::fromStdString(lockName));
     }
-    const QStringList ids = recoveryFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& id : ids) {
+    std::vector<std::string> movedAside;
+    std::string whyDamaged;
+    for (const std::string& name : listing.entries) {
+        const QString id = QString::fromStdString(name);
         if (id == id_)
             continue;
         std::unique_ptr<QLockFile> lock = TryLock(folder + "/" + id + ".lock");
         if (!lock)
-            continue; // its editor is running
-        const std::string entry = (folder + "/" + id).toStdString();
-        if (!HasRecoveryEntry(entry)) {
-            // Its editor ended before it kept anything whole.
-            RemoveRecoveryEntry(entry);
-            continue;
-        }
+            continue; // its editor is running, or its lock is none an editor made: not ours to touch
+        const std::string entry = folderPath + "/" + name;
         try {
             RecoveryDocument doc = ReadRecoveryEntry(entry);
             if (!newest || doc.keptAt >= newest->doc.keptAt)
                 newest = Found{id, std::move(lock), std::move(doc)};
         } catch (const FileError& e) {
-            qWarning("A recovery entry cannot be read: %s", e.what());
+            if (!RecoveryEntryHoldsAnything(entry)) {
+                // Its editor ended before it kept anything whole.
+                RemoveRecoveryEntry(entry);
+                continue;
+            }
+            // Nothing in it reads: out of the way, kept for whoever wants to look, said once.
+            try {
+                movedAside.push_back(MoveRecoveryEntryAside(entry, AsideFolder().toStdString()));
+                if (whyDamaged.empty())
+                    whyDamaged = e.what();
+            } catch (const FileError& moving) {
+                qWarning("A recovery entry cannot be read (%s) nor moved aside: %s", e.what(), moving.what());
+            }
         }
+    }
+    if (!movedAside.empty()) {
+        const std::string where = movedAside.size() == 1 ? "\"" + movedAside.front() + "\""
+                                                         : "the folder \"" + AsideFolder().toStdString() + "\"";
+        desktop.ShowMessage(owner,
+                            "Unsaved work kept by an earlier run cannot be read. It was moved out of the way, to " +
+                                where + ".\r" + whyDamaged,
+                            MessageIcon::Warning);
     }
     if (!newest)
         return false;
 
-    const std::string entry = (folder + "/" + newest->id).toStdString();
+    const std::string entry = folderPath + "/" + newest->id.toStdString();
     switch (desktop.ShowMessage(owner, Question(newest->doc.keptAt).toStdString(), MessageIcon::Question,
                                 MessageButtons::RecoverDiscard)) {
     case MessageAnswer::Recover:

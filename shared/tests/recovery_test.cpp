@@ -1,10 +1,15 @@
 // Keeping unsaved work against a crash: when it is kept, when it goes, and who is offered it.
 #include "crashrecovery.h"
+#include "permissionbits.h"
 #include "recoverychild.h"
 #include "scripteddesktop.h"
 
+#include "safefile.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -12,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace wright;
 using wright::testing::RecoveryEntryCount;
@@ -59,6 +65,23 @@ struct TextWindow {
     }
 };
 
+// Every file and link under a folder with what it holds or leads to.
+QMap<QString, QByteArray> Tree(const QString& folder) {
+    QMap<QString, QByteArray> seen;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink())
+            seen[info.filePath()] = "-> " + info.symLinkTarget().toUtf8();
+        else if (info.isFile())
+            seen[info.filePath()] = QByteArray::fromStdString(ReadWholeFile(info.filePath().toStdString()));
+        else
+            seen[info.filePath()] = "folder";
+    }
+    return seen;
+}
+
 } // namespace
 
 class RecoveryTest : public QObject {
@@ -72,19 +95,130 @@ private slots:
         CrashRecovery::SetTimingForTests(100, 600);
     }
 
-    void keptSoonAfterTheFirstChangeThenAtMostOncePerPeriod() {
+    // Kept once the changes pause (100 ms here), however soon after the keeping before, and while they
+    // go on without a pause, at least once per longest wait (600 ms here), so a kill loses only the last
+    // moments.
+    void keptAfterAPauseAndAtLeastOncePerLongestWait() {
+        CrashRecovery::SetTimingForTests(100, 5000);
         TextWindow w;
         w.Type("one");
         QCOMPARE(w.Kept(), std::string()); // not at once
         QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("one"), 2000);
         QVERIFY(w.recovery->EntryFolder().startsWith(CrashRecovery::Folder()));
+        w.Type("two"); // right after a keeping: kept after the pause, not a period later
+        QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("two"), 1500);
+        w.Type("one");
+        QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("one"), 1500);
 
-        // Changes within the period wait for it; the last of them is what is kept.
+        CrashRecovery::SetTimingForTests(100, 600);
+        // Typing on with never a pause as long as the quiet time: kept all the same.
+        QElapsedTimer typing;
+        typing.start();
+        int n = 0;
+        while (typing.elapsed() < 3000 && w.Kept() == "one") {
+            w.Type("typing " + QString::number(++n));
+            QTest::qWait(40);
+        }
+        QVERIFY2(w.Kept() != "one", "nothing was kept while the changes went on");
+        w.Type("last");
+        QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("last"), 1000);
+    }
+
+    // A full disk: the user hears once, in a box, that the work is not kept; the keeping goes on trying
+    // and keeps the work once it can.
+    void workThatCannotBeKeptIsToldOnce() {
+        TextWindow w;
+        ScriptedDesktop desktop;
+        desktop.QueueMessage(MessageAnswer::Ok);
+        w.recovery->TellFailuresTo(desktop, nullptr);
+        wright::testing::SetWriteForTests([](int, const void*, size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        });
+        w.Type("one");
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.shown.size(), size_t(1), 2000);
         w.Type("two");
+        QTest::qWait(400);
+        w.recovery->WaitForWorker();
+        QTest::qWait(50);
+        wright::testing::SetWriteForTests(nullptr);
+        QCOMPARE(desktop.shown.size(), size_t(1));
+        QCOMPARE(desktop.shown.at(0).icon, MessageIcon::Warning);
+        const std::string told = desktop.shown.at(0).text;
+        QVERIFY2(told.find("cannot be kept") != std::string::npos &&
+                     told.find("No space left on device") != std::string::npos,
+                 told.c_str());
         w.Type("three");
-        QTest::qWait(200);
-        QCOMPARE(w.Kept(), std::string("one"));
         QTRY_COMPARE_WITH_TIMEOUT(w.Kept(), std::string("three"), 2000);
+    }
+
+    // A state folder holding what no editor makes (a pipe named as a lock, links to a file and to a
+    // folder outside it, an entry that cannot be read, one of 100 MB) lets the editor start at once:
+    // only the good entry is offered, the unreadable ones are moved aside with one message, and nothing
+    // outside the folder changes.
+    void aStrangeStateFolderNeitherBlocksNorIsFollowed() {
+        QTemporaryDir outside;
+        const QString secret = outside.path() + "/secret";
+        {
+            QFile f(secret);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("outside\n");
+        }
+        const std::string outsideEntry = (outside.path() + "/entry").toStdString();
+        WriteRecoveryEntry(outsideEntry, RecoveryDocument{{{"doc.txt", "outside"}}, {}, 1});
+        const auto outsideBefore = Tree(outside.path());
+
+        {
+            TextWindow crashed;
+            crashed.Type("good");
+            QTRY_COMPARE_WITH_TIMEOUT(crashed.Kept(), std::string("good"), 2000);
+        }
+        namespace fs = std::filesystem;
+        const std::string folder = CrashRecovery::Folder().toStdString();
+        fs::create_directory(folder + "/1-1"); // an entry whose lock is a pipe
+        QCOMPARE(::mkfifo((folder + "/1-1.lock").c_str(), 0600), 0);
+        fs::create_symlink(secret.toStdString(), folder + "/2-2.lock");
+        fs::create_symlink(secret.toStdString(), folder + "/current");
+        fs::create_directory_symlink(outsideEntry, folder + "/3-3");
+        WriteRecoveryEntry(folder + "/4-4", RecoveryDocument{{{"doc.txt", "x"}}, {}, 4});
+        fs::remove(folder + "/4-4/g1/index"); // kept, but no generation reads
+        WriteRecoveryEntry(folder + "/5-5", RecoveryDocument{{{"doc.txt", "x"}}, {}, 5});
+        fs::resize_file(folder + "/5-5/g1/doc.txt", 100 << 20);
+        // Unreadable entries: one that can be moved, one that cannot even be moved (a folder moves to
+        // another only with leave to write in it); root too is kept out of them.
+        WriteRecoveryEntry(folder + "/6-6", RecoveryDocument{{{"doc.txt", "x"}}, {}, 6});
+        fs::permissions(folder + "/6-6", fs::perms::owner_write | fs::perms::owner_exec);
+        WriteRecoveryEntry(folder + "/7-7", RecoveryDocument{{{"doc.txt", "x"}}, {}, 7});
+        fs::permissions(folder + "/7-7", fs::perms::none);
+        wright::testing::PermissionBitsBind bind;
+
+        TextWindow starting;
+        ScriptedDesktop desktop;
+        desktop.QueueMessage(MessageAnswer::Ok);
+        desktop.QueueMessage(MessageAnswer::Recover);
+        std::string taken; // a pipe opened as a lock would hang here for ever
+        QVERIFY(starting.recovery->Offer(desktop, nullptr, [&](const RecoveryDocument& doc) {
+            taken = *doc.File("doc.txt");
+            return true;
+        }));
+        QCOMPARE(taken, std::string("good"));
+        QCOMPARE(desktop.shown.size(), size_t(2));
+        const std::string moved = desktop.shown.at(0).text;
+        QVERIFY2(moved.find(CrashRecovery::AsideFolder().toStdString()) != std::string::npos, moved.c_str());
+        QVERIFY(QDir(CrashRecovery::AsideFolder()).exists("4-4"));
+        QVERIFY(QDir(CrashRecovery::AsideFolder()).exists("5-5"));
+        QVERIFY(QDir(CrashRecovery::AsideFolder()).exists("6-6"));
+        QVERIFY(fs::exists(folder + "/7-7"));
+        QCOMPARE(Tree(outside.path()), outsideBefore);
+        // What no editor made stays as it was; the next start has nothing more to say.
+        QVERIFY(fs::is_fifo(folder + "/1-1.lock"));
+        QVERIFY(fs::is_symlink(folder + "/2-2.lock") && fs::is_symlink(folder + "/3-3"));
+        TextWindow third;
+        ScriptedDesktop quiet;
+        QVERIFY(!third.recovery->Offer(quiet, nullptr, [](const RecoveryDocument&) { return true; }));
+        QVERIFY(quiet.shown.empty());
+        fs::permissions(CrashRecovery::AsideFolder().toStdString() + "/6-6", fs::perms::owner_all);
+        fs::permissions(folder + "/7-7", fs::perms::owner_all);
     }
 
     void undoBackToTheSavedStateOrASaveRemovesTheEntry() {
