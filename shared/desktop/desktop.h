@@ -56,6 +56,9 @@ public:
     virtual void OpenInViewer(const std::string& path, const std::string& workingFolder) = 0;
     // Lets pending window events run, from inside a long command.
     virtual void ProcessEvents() = 0;
+    // Moves a file the user chose to remove to the desktop's trash where there is one, and deletes it
+    // otherwise; false when it is still there.
+    virtual bool RemoveFile(const std::string& path) = 0;
 };
 
 } // namespace wright
