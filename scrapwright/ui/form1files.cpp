@@ -99,7 +99,6 @@ bool Form1::LoadWithDialog() {
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
     (void)doc_.SetCurrentPiece(1);
-    DropArming();
     ShowCurrentPiece();
     // The tree's folder is the one it was read from: the next save offers it.
     std::error_code ec;

@@ -184,11 +184,11 @@ public:
                                                  .Push(Json::Number(static_cast<int32_t>(v.x)))
                                                  .Push(Json::Number(static_cast<int32_t>(v.y)))));
                     piece.Add(field.dumpKey, std::move(verts));
-                } else if (field.member == &JunkPiece::OffsetX) {
+                } else if (std::string_view(field.name) == "OffsetX") {
                     piece.Add(
                         field.dumpKey,
                         std::move(Json::Array().Push(Json::Number(p.OffsetX)).Push(Json::Number(p.OffsetY))));
-                } else if (field.member == &JunkPiece::Parent) {
+                } else if (std::string_view(field.name) == "Parent") {
                     piece.Add("next", Json::String(next));
                     piece.Add(field.dumpKey, Json::Number(ParentLine(p)));
                 } else if constexpr (std::is_floating_point_v<V>) {
@@ -235,12 +235,12 @@ public:
                     return; // given with another field
                 if constexpr (!std::is_arithmetic_v<V>) {
                     changes.Points(prefix, field.diffLabel, FileVertices(pa), FileVertices(pb));
-                } else if (field.member == &JunkPiece::OffsetX) {
+                } else if (std::string_view(field.name) == "OffsetX") {
                     std::string from = PointText(pa.OffsetX, pa.OffsetY),
                                 to = PointText(pb.OffsetX, pb.OffsetY);
                     if (from != to)
                         changes.Line(prefix + field.diffLabel + " moved from " + from + " to " + to);
-                } else if (field.member == &JunkPiece::Parent) {
+                } else if (std::string_view(field.name) == "Parent") {
                     if (n > 1)
                         changes.Value(prefix, field.diffLabel, parentName(ta, pa), parentName(tb, pb));
                 } else if constexpr (std::is_floating_point_v<V>) {
