@@ -14,14 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const JunkWindowFacts Window{"Rock", "Rock", "_Rock.Junk", "/home/designer/junk", "Qurzo Junk Editor - Rock"};
+const JunkWindowFacts Window{"Rock", "Rock", "_Rock.Junk", "/home/designer/junk", "Qurzo Junk Editor - Rock",
+                             {}};
 
 // On the window's thread, once per keeping: the snapshot after one vertex changed since the last one.
 void BM_SnapshotForKeeping(benchmark::State& state) {
     JunkDocument d = bench::LargestTree();
     JunkSnapshot last = d.Snapshot({});
     for (auto _ : state) {
-        d.Pieces[150].LastIndex = static_cast<int16_t>(d.Pieces[150].LastIndex == 100 ? 99 : 100);
+        d.Piece(150).LastIndex = static_cast<int16_t>(d.Piece(150).LastIndex == 100 ? 99 : 100);
         last = d.Snapshot(last);
         benchmark::DoNotOptimize(last);
     }

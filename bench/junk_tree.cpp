@@ -52,7 +52,7 @@ void BM_WriteThenRead301Files(benchmark::State& state) {
         fs::path dir = WriteTree(d);
         JunkDocument back;
         ChainResult r = ReadJunkChain(dir.string(), "_Rock.Junk", "Rock", back);
-        if (!r.taken || back.PieceCount != 301)
+        if (!r.taken || back.PieceCount() != 301)
             state.SkipWithError("the tree did not come back whole");
         fs::remove_all(dir);
     }
@@ -81,7 +81,7 @@ void BM_LoadJunkTree301(benchmark::State& state) {
     form.show();
     for (auto _ : state) {
         form.RootName = "Rock";
-        if (!form.LoadJunkTree(dir.string(), "_Rock.Junk") || form.Document().PieceCount != 301)
+        if (!form.LoadJunkTree(dir.string(), "_Rock.Junk") || form.Document().PieceCount() != 301)
             state.SkipWithError("the tree did not load");
     }
     fs::remove_all(dir);

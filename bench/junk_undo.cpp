@@ -50,7 +50,7 @@ struct LargestWindow {
     }
     // One vertex taken off a piece, as the Delete Vertex button does.
     void DeleteVertexOf(int piece) {
-        form.Document().CurrentPiece = static_cast<int16_t>(piece);
+        (void)form.Document().SetCurrentPiece(piece);
         form.cmdDrawDel_Click();
     }
 };

@@ -12,13 +12,12 @@ inline JunkDocument LargestTree() {
         d.AddChunk(i / 2, "Rock"); // a balanced tree, eight levels deep
     // One piece more than the editor makes: 301 files are the longest chain a load reads.
     const int last = JunkDocument::MaxPieces + 1;
-    d.Nodes.push_back(TreeNode{"", 0, last / 2});
-    d.Pieces.emplace_back();
-    d.Pieces.back().Parent = static_cast<int16_t>(last / 2);
-    ++d.PieceCount;
+    JunkPiece extra;
+    extra.Parent = static_cast<int16_t>(last / 2);
+    (void)d.AddReadPiece("", extra);
     d.RenameTree("Rock");
-    for (int p = 1; p <= d.PieceCount; ++p) {
-        JunkPiece& piece = d.Pieces[p];
+    for (int p = 1; p <= d.PieceCount(); ++p) {
+        JunkPiece& piece = d.Piece(p);
         // Rock-like outlines as designers draw them: 100 vertices around the centre, up to 90 pixels out.
         for (int v = 0; v < 100; ++v) {
             double angle = v * 6.28318 / 100;
@@ -30,7 +29,7 @@ inline JunkDocument LargestTree() {
         piece.LastIndex = 100;
         piece.OffsetX = static_cast<float>(p % 7);
     }
-    d.CurrentPiece = 5;
+    (void)d.SetCurrentPiece(5);
     return d;
 }
 

@@ -44,12 +44,12 @@ Folder Split(const std::string& input) {
 
 void CheckTreeShape(const scrap::JunkDocument& doc) {
     // A walk stops after its 301st file, one more than the editor lets a tree grow to.
-    FUZZ_CHECK(doc.PieceCount >= 1 && doc.PieceCount <= scrap::JunkDocument::MaxPieces + 1, "piece count");
-    FUZZ_CHECK(static_cast<int>(doc.Pieces.size()) == doc.PieceCount + 1, "pieces beside the count");
-    FUZZ_CHECK(doc.NodeCount() == doc.PieceCount, "one node per piece");
-    for (int n = 2; n <= doc.PieceCount; ++n) {
-        FUZZ_CHECK(doc.Pieces[n].Parent >= 1 && doc.Pieces[n].Parent < n, "piece " + std::to_string(n));
-        FUZZ_CHECK(doc.Nodes[n].ParentNode == doc.Pieces[n].Parent, "node " + std::to_string(n));
+    FUZZ_CHECK(doc.PieceCount() >= 1 && doc.PieceCount() <= scrap::JunkDocument::MaxPieces + 1, "piece count");
+    FUZZ_CHECK(static_cast<int>(doc.Pieces().size()) == doc.PieceCount() + 1, "pieces beside the count");
+    FUZZ_CHECK(doc.NodeCount() == doc.PieceCount(), "one node per piece");
+    for (int n = 2; n <= doc.PieceCount(); ++n) {
+        FUZZ_CHECK(doc.Piece(n).Parent >= 1 && doc.Piece(n).Parent < n, "piece " + std::to_string(n));
+        FUZZ_CHECK(doc.Node(n).ParentNode == doc.Piece(n).Parent, "node " + std::to_string(n));
     }
 }
 
@@ -64,7 +64,7 @@ Folder SaveTree(scrap::JunkDocument& doc) {
     for (const scrap::PlannedFile& f : plan.files) {
         try {
             out[wright::JoinPath(kFolder, f.baseName + ".Junk")] =
-                scrap::JunkFileContent(doc.Pieces[f.node], f.children, f.nextFile);
+                scrap::JunkFileContent(doc.Piece(f.node), f.children, f.nextFile);
         } catch (const wright::FileError& e) {
             FUZZ_CHECK(false, std::string("a piece that was read cannot be written: ") + e.what());
         }
@@ -89,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scrap::ChainResult second = scrap::ReadJunkChain(kFolder, "_A.Junk", "A", again, {}, SourceOf(saved));
     FUZZ_CHECK(second.taken, "a saved tree does not load: " + second.message);
     CheckTreeShape(again);
-    FUZZ_CHECK(again.PieceCount == doc.PieceCount, "piece count after a save");
-    for (int n = 1; n <= doc.PieceCount; ++n) {
-        const scrap::JunkPiece& a = doc.Pieces[n];
-        const scrap::JunkPiece& b = again.Pieces[n];
+    FUZZ_CHECK(again.PieceCount() == doc.PieceCount(), "piece count after a save");
+    for (int n = 1; n <= doc.PieceCount(); ++n) {
+        const scrap::JunkPiece& a = doc.Piece(n);
+        const scrap::JunkPiece& b = again.Piece(n);
         FUZZ_CHECK(a.LastIndex == b.LastIndex && a.Score == b.Score, "piece " + std::to_string(n));
         FUZZ_CHECK(a.Parent == b.Parent, "parent of piece " + std::to_string(n));
         for (int i = 0; i <= a.LastIndex; ++i)

@@ -18,10 +18,10 @@ std::optional<float> ReadSnapRadius(const std::string& text) {
 std::optional<Vertex> FindSnapVertex(const JunkDocument& doc, float qx, float qy, float radius) {
     float best = 1000000.0f;
     std::optional<Vertex> found;
-    for (int i = 1; i <= doc.PieceCount; ++i) {
-        if (i == doc.CurrentPiece)
+    for (int i = 1; i <= doc.PieceCount(); ++i) {
+        if (i == doc.CurrentPiece())
             continue;
-        const JunkPiece& p = doc.Pieces[i];
+        const JunkPiece& p = doc.Piece(i);
         for (int v = 0; v <= p.LastIndex && v <= MaxLastIndex; ++v) {
             Vertex candidate{wright::RoundToPixel(static_cast<float>(p.Verts[v].x) - p.OffsetX),
                              wright::RoundToPixel(static_cast<float>(p.Verts[v].y) - p.OffsetY)};

@@ -39,11 +39,11 @@ wright::DrawList BuildJunkCanvas(JunkDocument& doc, int width, int height,
         return pts;
     };
 
-    for (int p = 1; p <= doc.PieceCount && p < static_cast<int>(doc.Pieces.size()); ++p) {
-        JunkPiece& piece = doc.Pieces[p];
-        if (p > 1 && piece.Parent >= 0 && piece.Parent < static_cast<int>(doc.Pieces.size())) {
-            piece.ParentOffsetX = doc.Pieces[piece.Parent].OffsetX;
-            piece.ParentOffsetY = doc.Pieces[piece.Parent].OffsetY;
+    for (int p = 1; p <= doc.PieceCount(); ++p) {
+        JunkPiece& piece = doc.Piece(p);
+        if (p > 1 && piece.Parent >= 0 && piece.Parent <= doc.PieceCount()) {
+            piece.ParentOffsetX = doc.Piece(piece.Parent).OffsetX;
+            piece.ParentOffsetY = doc.Piece(piece.Parent).OffsetY;
         }
         for (int v = 0; v <= piece.LastIndex && v < VertexSlots; ++v) {
             // The sum is formed in the order written, in Single arithmetic.

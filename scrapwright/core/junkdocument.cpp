@@ -6,13 +6,6 @@
 
 namespace scrap {
 
-bool SamePiece(const JunkPiece& a, const JunkPiece& b) {
-    return a.Verts == b.Verts && a.LastIndex == b.LastIndex && a.Level == b.Level &&
-           a.Children == b.Children && a.OffsetX == b.OffsetX && a.OffsetY == b.OffsetY &&
-           a.Scale == b.Scale && a.Parent == b.Parent && a.Score == b.Score && a.Odds == b.Odds &&
-           a.HitPoints == b.HitPoints;
-}
-
 bool JunkSnapshot::operator==(const JunkSnapshot& other) const {
     if (PieceCount != other.PieceCount || !Pieces || !other.Pieces || !Nodes || !other.Nodes)
         return PieceCount == other.PieceCount && !Pieces == !other.Pieces && !Nodes == !other.Nodes;
@@ -26,28 +19,28 @@ bool JunkSnapshot::operator==(const JunkSnapshot& other) const {
 
 JunkSnapshot JunkDocument::Snapshot(const JunkSnapshot& last) const {
     JunkSnapshot snapshot;
-    snapshot.PieceCount = PieceCount;
-    snapshot.CurrentPiece = CurrentPiece;
-    snapshot.Nodes = last.Nodes && *last.Nodes == Nodes
+    snapshot.PieceCount = pieceCount_;
+    snapshot.CurrentPiece = currentPiece_;
+    snapshot.Nodes = last.Nodes && *last.Nodes == nodes_
                          ? last.Nodes
-                         : std::make_shared<const std::vector<TreeNode>>(Nodes);
+                         : std::make_shared<const std::vector<TreeNode>>(nodes_);
     const auto* before = last.Pieces.get();
     auto pieces = std::make_shared<std::vector<std::shared_ptr<const JunkPiece>>>();
-    pieces->reserve(Pieces.size());
-    bool allShared = before && before->size() == Pieces.size();
-    for (size_t i = 0; i < Pieces.size(); ++i) {
+    pieces->reserve(pieces_.size());
+    bool allShared = before && before->size() == pieces_.size();
+    for (size_t i = 0; i < pieces_.size(); ++i) {
         // A deleted chunk moves the pieces after it down: look where they stood, too.
         std::shared_ptr<const JunkPiece> same;
         if (before) {
             for (size_t j : {i, i + 1, i + 2}) {
-                if (j < before->size() && SamePiece(*(*before)[j], Pieces[i])) {
+                if (j < before->size() && SamePiece(*(*before)[j], pieces_[i])) {
                     same = (*before)[j];
                     break;
                 }
             }
         }
         allShared = allShared && same && same == (*before)[i];
-        pieces->push_back(same ? std::move(same) : std::make_shared<const JunkPiece>(Pieces[i]));
+        pieces->push_back(same ? std::move(same) : std::make_shared<const JunkPiece>(pieces_[i]));
     }
     if (allShared)
         snapshot.Pieces = last.Pieces;
@@ -57,20 +50,32 @@ JunkSnapshot JunkDocument::Snapshot(const JunkSnapshot& last) const {
 }
 
 void JunkDocument::Restore(const JunkSnapshot& snapshot) {
-    if (!snapshot.Pieces || !snapshot.Nodes)
+    const auto& pieces = snapshot.Pieces;
+    const auto& nodes = snapshot.Nodes;
+    // Only a whole tree is taken: a root, a piece for every node, a current piece within.
+    if (!pieces || !nodes || nodes->size() < 2 || pieces->size() != nodes->size() ||
+        snapshot.PieceCount != static_cast<int>(nodes->size()) - 1 || snapshot.CurrentPiece < 1 ||
+        snapshot.CurrentPiece > snapshot.PieceCount)
         return;
-    Pieces.clear();
-    Pieces.reserve(snapshot.Pieces->size());
-    for (const auto& piece : *snapshot.Pieces)
-        Pieces.push_back(*piece);
-    Nodes = *snapshot.Nodes;
-    PieceCount = snapshot.PieceCount;
-    CurrentPiece = snapshot.CurrentPiece;
+    pieces_.clear();
+    pieces_.reserve(pieces->size());
+    for (const auto& piece : *pieces)
+        pieces_.push_back(*piece);
+    nodes_ = *nodes;
+    pieceCount_ = snapshot.PieceCount;
+    currentPiece_ = snapshot.CurrentPiece;
+}
+
+bool JunkDocument::SetCurrentPiece(int n) {
+    if (n < 1 || n > NodeCount())
+        return false;
+    currentPiece_ = static_cast<int16_t>(n);
+    return true;
 }
 
 int JunkDocument::FindNode(const std::string& text) const {
     for (int n = 1; n <= NodeCount(); ++n)
-        if (Nodes[n].Text == text)
+        if (nodes_[n].Text == text)
             return n;
     return 0;
 }
@@ -80,38 +85,64 @@ bool JunkDocument::IsInSubtree(int n, int ancestor) const {
     while (n > 0) {
         if (n == ancestor)
             return true;
-        n = Nodes[n].ParentNode;
+        n = nodes_[n].ParentNode;
     }
     return false;
 }
 
-void JunkDocument::StartEmptyTree() {
-    Nodes.assign(2, TreeNode{});
-    Nodes[1] = TreeNode{"My Junk", 0, 0};
-    PieceCount = 1;
-    Pieces.assign(2, JunkPiece{});
+void JunkDocument::Clear() {
+    nodes_.assign(2, TreeNode{});
+    nodes_[1] = TreeNode{"My Junk", 0, 0};
+    pieceCount_ = 1;
+    pieces_.assign(2, JunkPiece{});
+    currentPiece_ = 1;
 }
 
-void JunkDocument::StartNewTree() {
-    StartEmptyTree();
-    JunkPiece& root = Pieces[1];
+void JunkDocument::New() {
+    Clear();
+    JunkPiece& root = pieces_[1];
     root.Scale = 1;
     root.Odds = 1;
     root.HitPoints = 10;
     root.Score = 10;
-    CurrentPiece = 1;
+}
+
+bool JunkDocument::TakeReadRoot(const std::string& rootText, const JunkPiece& piece) {
+    Clear();
+    nodes_[1].Text = rootText;
+    pieces_[1] = piece;
+    return true;
+}
+
+bool JunkDocument::AddReadPiece(const std::string& text, const JunkPiece& piece) {
+    const int n = NodeCount() + 1;
+    // A piece hangs below one read before it: one naming itself would make a node its own ancestor.
+    if (piece.Parent < 1 || piece.Parent >= n || n > MaxReadPieces)
+        return false;
+    nodes_.push_back(TreeNode{text, 0, piece.Parent});
+    pieces_.push_back(piece);
+    ++pieceCount_;
+    return true;
+}
+
+void JunkDocument::SetNodeText(int n, const std::string& text) {
+    if (n < 1 || n > NodeCount())
+        return;
+    TreeNode& node = nodes_[static_cast<size_t>(n)];
+    node.Text = text;
+    node.Tag = n == 1 ? 0 : nodes_[static_cast<size_t>(node.ParentNode)].Tag + 1;
 }
 
 int JunkDocument::AddChunk(int parentNode, const std::string& name) {
     if (parentNode < 1 || parentNode > NodeCount() || NodeCount() >= MaxPieces)
         return 0;
-    Nodes.push_back(TreeNode{"New Junk", 0, parentNode});
+    nodes_.push_back(TreeNode{"New Junk", 0, parentNode});
     int a = NodeCount();
-    ++PieceCount;
-    Pieces.resize(PieceCount + 1);
+    ++pieceCount_;
+    pieces_.resize(static_cast<size_t>(pieceCount_) + 1);
     // The new piece hangs from the node it was added under, so the tree saved is the tree shown.
-    Pieces[a].Parent = static_cast<int16_t>(parentNode);
-    Pieces[a].Scale = Root().Scale;
+    pieces_[a].Parent = static_cast<int16_t>(parentNode);
+    pieces_[a].Scale = Root().Scale;
     RenameTree(name);
     return a;
 }
@@ -127,48 +158,48 @@ void JunkDocument::DeleteChunk(int node) {
         renumber[n] = IsInSubtree(n, node) ? 0 : ++next;
 
     std::vector<TreeNode> nodes(1);
-    std::vector<JunkPiece> pieces(1, Pieces[0]);
+    std::vector<JunkPiece> pieces(1, pieces_[0]);
     for (int n = 1; n <= count; ++n) {
         if (!renumber[n])
             continue;
-        TreeNode t = Nodes[n];
+        TreeNode t = nodes_[n];
         t.ParentNode = renumber[t.ParentNode];
         nodes.push_back(t);
-        JunkPiece p = Pieces[n];
+        JunkPiece p = pieces_[n];
         // The parent of a piece that stays stays too: what goes is a whole subtree.
         if (p.Parent >= 1 && p.Parent <= count)
             p.Parent = static_cast<int16_t>(renumber[p.Parent]);
         pieces.push_back(p);
     }
-    int current = CurrentPiece;
+    int current = currentPiece_;
     if (current >= 1 && current <= count)
-        current = renumber[current] ? renumber[current] : renumber[Nodes[node].ParentNode];
-    Nodes = std::move(nodes);
-    Pieces = std::move(pieces);
-    PieceCount = static_cast<int16_t>(NodeCount());
-    CurrentPiece = static_cast<int16_t>(current);
+        current = renumber[current] ? renumber[current] : renumber[nodes_[node].ParentNode];
+    nodes_ = std::move(nodes);
+    pieces_ = std::move(pieces);
+    pieceCount_ = static_cast<int16_t>(NodeCount());
+    currentPiece_ = static_cast<int16_t>(current >= 1 ? current : 1);
 }
 
 void JunkDocument::RenameTree(const std::string& name) {
     const int count = NodeCount();
     if (count < 1)
         return;
-    Nodes[1].Text = name;
+    nodes_[1].Text = name;
     for (int n = 2; n <= count; ++n) {
-        Nodes[n].Tag = Nodes[Nodes[n].ParentNode].Tag + 1;
-        if (n < static_cast<int>(Pieces.size()))
-            Pieces[n].Level = static_cast<float>(Nodes[n].Tag);
+        nodes_[n].Tag = nodes_[nodes_[n].ParentNode].Tag + 1;
+        if (n < static_cast<int>(pieces_.size()))
+            pieces_[n].Level = static_cast<float>(nodes_[n].Tag);
     }
     for (int n = 2; n <= count; ++n) {
-        int level = Nodes[Nodes[n].ParentNode].Tag + 1;
+        int level = nodes_[nodes_[n].ParentNode].Tag + 1;
         int k = 0;
         for (int m = 2; m <= n; ++m)
-            if (Nodes[m].Tag == level)
+            if (nodes_[m].Tag == level)
                 ++k;
-        Nodes[n].Text = name + "_" + wright::FormatTwoDigits(level) + "_" + wright::FormatTwoDigits(k);
-        Nodes[n].Tag = level;
-        if (n < static_cast<int>(Pieces.size()))
-            Pieces[n].Scale = Root().Scale;
+        nodes_[n].Text = name + "_" + wright::FormatTwoDigits(level) + "_" + wright::FormatTwoDigits(k);
+        nodes_[n].Tag = level;
+        if (n < static_cast<int>(pieces_.size()))
+            pieces_[n].Scale = Root().Scale;
     }
 }
 

@@ -76,6 +76,12 @@ std::string ReadPiece(wright::ValueLineReader& r, JunkPiece& piece, int* nextFil
 
 } // namespace
 
+bool SamePiece(const JunkPiece& a, const JunkPiece& b) {
+    bool same = true;
+    ForEachStoredField([&](const auto& field) { same = same && a.*field.member == b.*field.member; });
+    return same;
+}
+
 std::string ReadJunkText(const std::string& name, std::string content, JunkPiece& piece, int* nextFileLine) {
     wright::ValueLineReader r;
     r.OpenText(name, std::move(content));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace scrap {
@@ -32,6 +33,39 @@ struct JunkPiece {
     float Odds = 0;
     float HitPoints = 0;
 };
+
+// One field a .Junk file stores: the name it goes by in code and in a recovery entry, the key of
+// `wright dump`, the words of `wright diff`, and where it lives in the piece.
+template <class T> struct StoredField {
+    const char* name;
+    const char* dumpKey;
+    const char* diffLabel;
+    T JunkPiece::*member;
+};
+
+// Every field a .Junk file stores, listed once and in the file's order. Equality, the recovery entry,
+// `wright dump` and `wright diff` walk this list, so a field added here reaches all of them. Where a
+// piece was last drawn (ScreenPts, the parent offsets) is no stored field.
+inline constexpr auto StoredFields = std::make_tuple(
+    StoredField<int16_t>{"LastIndex", "", "", &JunkPiece::LastIndex}, // given by the vertex lines
+    StoredField<std::array<Vertex, VertexSlots>>{"Verts", "vertices", "vertex", &JunkPiece::Verts},
+    StoredField<float>{"Level", "level", "level", &JunkPiece::Level},
+    StoredField<float>{"OffsetX", "offset", "centre offset", &JunkPiece::OffsetX}, // one line with OffsetY
+    StoredField<float>{"OffsetY", "", "", &JunkPiece::OffsetY},
+    StoredField<int16_t>{"Children", "children", "children", &JunkPiece::Children},
+    StoredField<float>{"Scale", "scale", "scale", &JunkPiece::Scale},
+    StoredField<int16_t>{"Parent", "parent", "parent", &JunkPiece::Parent}, // the file counts from 0
+    StoredField<int32_t>{"Score", "score", "score", &JunkPiece::Score},
+    StoredField<float>{"Odds", "odds", "odds", &JunkPiece::Odds},
+    StoredField<float>{"HitPoints", "hitPoints", "hit points", &JunkPiece::HitPoints});
+
+// Calls f with each StoredField in turn.
+template <class F> void ForEachStoredField(F&& f) {
+    std::apply([&f](const auto&... field) { (f(field), ...); }, StoredFields);
+}
+
+// Whether two pieces hold the same stored values; where the last redraw put them is left out.
+bool SamePiece(const JunkPiece& a, const JunkPiece& b);
 
 // Reads a .Junk file into a fresh piece and gives its next-file text. Throws wright::FileError.
 // ScreenPts and the parent offsets of the piece stay as they were.

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 namespace scrap {
 
@@ -26,8 +27,8 @@ SavePlan StandInPlan(const JunkDocument& doc) {
     };
     SavePlan plan;
     for (int i = 1; i <= count; ++i)
-        plan.files.push_back(PlannedFile{i, name(i), doc.Pieces[static_cast<size_t>(i)].Children,
-                                         i < count ? name(i + 1) + ".Junk" : "-none-"});
+        plan.files.push_back(
+            PlannedFile{i, name(i), doc.Piece(i).Children, i < count ? name(i + 1) + ".Junk" : "-none-"});
     return plan;
 }
 
@@ -51,20 +52,6 @@ Files TreeFiles(const JunkDocument& doc) {
     return PlannedFileContents(doc, StandInPlan(doc));
 }
 
-struct FloatField {
-    const char* name;
-    float JunkPiece::*field;
-};
-constexpr FloatField FloatFields[] = {{"Level", &JunkPiece::Level},     {"OffsetX", &JunkPiece::OffsetX},
-                                      {"OffsetY", &JunkPiece::OffsetY}, {"Scale", &JunkPiece::Scale},
-                                      {"Odds", &JunkPiece::Odds},       {"HitPoints", &JunkPiece::HitPoints}};
-struct ShortField {
-    const char* name;
-    int16_t JunkPiece::*field;
-};
-constexpr ShortField ShortFields[] = {
-    {"LastIndex", &JunkPiece::LastIndex}, {"Children", &JunkPiece::Children}, {"Parent", &JunkPiece::Parent}};
-
 // The fact's whole text as a number of the field's kind; false, leaving value alone, for any other text.
 template <typename T> bool ParseWhole(std::string_view text, T& value) {
     const std::optional<T> read = wright::ReadFactNumber<T>(text);
@@ -78,14 +65,12 @@ template <typename T> bool ParseWhole(std::string_view text, T& value) {
 std::string PieceRemainder(const JunkPiece& kept, const JunkPiece& read) {
     std::string out;
     auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
-    for (const auto& f : FloatFields)
-        if (!(kept.*f.field == read.*f.field))
-            add(std::string(f.name) + "=" + wright::FactNumber(kept.*f.field));
-    for (const auto& f : ShortFields)
-        if (kept.*f.field != read.*f.field)
-            add(std::string(f.name) + "=" + wright::FactNumber(kept.*f.field));
-    if (kept.Score != read.Score)
-        add(std::string("Score=") + wright::FactNumber(kept.Score));
+    ForEachStoredField([&](const auto& f) {
+        if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(kept.*f.member)>>) {
+            if (!(kept.*f.member == read.*f.member))
+                add(std::string(f.name) + "=" + wright::FactNumber(kept.*f.member));
+        }
+    });
     for (int v = 0; v < VertexSlots; ++v) {
         if (kept.Verts[v] == read.Verts[v])
             continue;
@@ -112,14 +97,16 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
             return false;
         const std::string_view key = word.substr(0, equals);
         const std::string_view value = word.substr(equals + 1);
-        bool known = false;
-        for (const auto& f : FloatFields)
-            if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
-                return false;
-        for (const auto& f : ShortFields)
-            if (key == f.name && !(known = ParseWhole(value, piece.*f.field)))
-                return false;
-        if (key == "Score" && !(known = ParseWhole(value, piece.Score)))
+        bool known = false, readable = true;
+        ForEachStoredField([&](const auto& f) {
+            if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(piece.*f.member)>>) {
+                if (!known && key == f.name) {
+                    known = true;
+                    readable = ParseWhole(value, piece.*f.member);
+                }
+            }
+        });
+        if (!readable)
             return false;
         if (!known && key.size() > 1 && key[0] == 'v') {
             int slot = -1;
@@ -159,14 +146,16 @@ wright::RecoveryDocument KeepJunkTree(const JunkDocument& doc, const JunkWindowF
     kept.files = TreeFiles(doc);
     kept.facts = {{"nameBox", window.NameBox},       {"rootName", window.RootName},
                   {"openedName", window.OpenedName}, {"folder", window.Folder},
-                  {"caption", window.Caption},       {"current", std::to_string(doc.CurrentPiece)}};
+                  {"caption", window.Caption},       {"current", std::to_string(doc.CurrentPiece())}};
     for (int n = 1; n <= doc.NodeCount(); ++n)
-        kept.facts.emplace_back("node" + std::to_string(n), doc.Nodes[static_cast<size_t>(n)].Text);
+        kept.facts.emplace_back("node" + std::to_string(n), doc.Node(n).Text);
+    for (size_t i = 0; i < window.Chain.size(); ++i)
+        kept.facts.emplace_back("chainFile" + std::to_string(i + 1), window.Chain[i]);
     for (int n = 1; n <= doc.NodeCount(); ++n) {
         const auto& [name, content] = kept.files[static_cast<size_t>(n - 1)];
         JunkPiece read;
         ReadJunkText(name, content, read);
-        std::string remainder = PieceRemainder(doc.Pieces[static_cast<size_t>(n)], read);
+        std::string remainder = PieceRemainder(doc.Piece(n), read);
         if (!remainder.empty())
             kept.facts.emplace_back("piece" + std::to_string(n), std::move(remainder));
     }
@@ -206,16 +195,14 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
         const std::string* text = kept.FindFact("node" + std::to_string(n));
         if (!text)
             throw bad("it lacks the name of node " + std::to_string(n));
-        TreeNode& node = doc.Nodes[static_cast<size_t>(n)];
-        node.Text = *text;
-        node.Tag = n == 1 ? 0 : doc.Nodes[static_cast<size_t>(node.ParentNode)].Tag + 1;
+        doc.SetNodeText(n, *text);
     }
     for (const auto& [key, value] : kept.facts) {
         if (key.rfind("piece", 0) != 0)
             continue;
         int n = 0;
         if (!ParseWhole(std::string_view(key).substr(5), n) || n < 1 || n > doc.NodeCount() ||
-            !ApplyRemainder(value, doc.Pieces[static_cast<size_t>(n)]))
+            !ApplyRemainder(value, doc.Piece(n)))
             throw bad("the fact \"" + key + "\" does not read as the rest of a piece");
         // What the file would refuse, the rest may not bring in either: a later save would write a tree
         // that no load takes back.
@@ -224,13 +211,13 @@ RecoveredJunkTree TakeUpJunkTree(const wright::RecoveryDocument& kept, const std
     }
     int current = 1;
     if (const std::string* fact = kept.FindFact("current");
-        fact && ParseWhole(std::string_view(*fact), current) && current >= 1 && current <= doc.NodeCount())
-        doc.CurrentPiece = static_cast<int16_t>(current);
-    else
-        doc.CurrentPiece = 1;
+        !fact || !ParseWhole(std::string_view(*fact), current) || !doc.SetCurrentPiece(current))
+        (void)doc.SetCurrentPiece(1);
 
     recovered.Window = JunkWindowFacts{kept.Fact("nameBox"), kept.Fact("rootName"), kept.Fact("openedName"),
-                                       kept.Fact("folder"), kept.Fact("caption")};
+                                       kept.Fact("folder"),  kept.Fact("caption"),  {}};
+    for (int i = 1; const std::string* file = kept.FindFact("chainFile" + std::to_string(i)); ++i)
+        recovered.Window.Chain.push_back(*file);
     return recovered;
 }
 

@@ -5,6 +5,7 @@
 #include "recoveryfolder.h"
 
 #include <string>
+#include <vector>
 
 namespace scrap {
 
@@ -15,6 +16,9 @@ struct JunkWindowFacts {
     std::string OpenedName;
     std::string Folder;  // the folder the tree was last loaded from or saved to; empty for none
     std::string Caption; // the window's caption
+    // The files of the chain last loaded from or saved to Folder, so a later save there can offer to
+    // remove those the tree no longer uses.
+    std::vector<std::string> Chain;
     bool operator==(const JunkWindowFacts&) const = default;
 };
 

@@ -13,6 +13,11 @@ const char* const EmptyNameMessage =
     "not all Junk files have been saved, please change the name and try again.";
 const char* const OverwriteQuestion = "This Junk already exists, overwrite?";
 
+std::string UnusedFilesQuestion(int count) {
+    return "Remove the " + std::to_string(count) + (count == 1 ? " file" : " files") +
+           " this tree no longer uses?";
+}
+
 std::string SelfReferenceMessage(const std::string& path) {
     return "Junk file references itself. The offender is:\r\r" + path +
            "\r\rUntil you fix this, this Junk will be the end of its tree...\r"
@@ -58,8 +63,15 @@ bool IsUsableNodeText(const std::string& text, std::string* why) {
 ChainResult ReadJunkChain(const std::string& folder, const std::string& firstName,
                           const std::string& rootName, JunkDocument& doc,
                           const std::function<void(int)>& afterEachFile, const ChainFileSource& readFile) {
-    doc.StartEmptyTree();
     ChainResult result;
+    // "-none-" ends a chain: as a first name it names no file, and a tree holds at least its root.
+    if (firstName == "-none-") {
+        result.message = "Cannot load the tree: \"-none-\" marks the end of a chain of Junk files and "
+                         "names no file.\rA tree must be opened at its first file, the one whose name "
+                         "begins with \"_\".";
+        return result;
+    }
+    doc.Clear();
     std::string name = firstName;
     std::string previous;
     int filesRead = 0;
@@ -73,36 +85,30 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                 break;
             }
             previous = name;
-            if (static_cast<int>(doc.Pieces.size()) <= doc.PieceCount)
-                doc.Pieces.resize(doc.PieceCount + 1);
-            int n = doc.PieceCount;
+            const int n = filesRead + 1;
             JunkPiece piece;
             int nextLine = 0;
             std::string next = readFile ? ReadJunkText(path, readFile(path), piece, &nextLine)
                                         : ReadJunkFile(path, piece, &nextLine);
             if (n == 1) {
-                doc.Nodes[1].Text = rootName;
-            } else {
+                (void)doc.TakeReadRoot(rootName, piece);
+            } else if (!doc.AddReadPiece(name, piece)) {
                 // A piece hangs below one read before it; one naming itself would make a node its own
                 // ancestor (and a later deletion would never find the end of its subtree).
-                if (piece.Parent < 1 || piece.Parent >= n) {
-                    const std::string where = " as its parent on line " + std::to_string(nextLine + 1);
-                    throw wright::FileError(
-                        "Cannot load the tree: \"" + path + "\" names " +
-                        (piece.Parent == n ? "itself" + where + "."
-                                           : "piece " + std::to_string(piece.Parent - 1) + where +
-                                                 ", which has not been read yet.") +
-                        "\rA piece can only hang below one read before it: a tree must be opened at its "
-                        "first file, the one whose name begins with \"_\".");
-                }
-                doc.Nodes.push_back(TreeNode{name, 0, piece.Parent});
+                const std::string where = " as its parent on line " + std::to_string(nextLine + 1);
+                throw wright::FileError(
+                    "Cannot load the tree: \"" + path + "\" names " +
+                    (piece.Parent == n ? "itself" + where + "."
+                                       : "piece " + std::to_string(piece.Parent - 1) + where +
+                                             ", which has not been read yet.") +
+                    "\rA piece can only hang below one read before it: a tree must be opened at its "
+                    "first file, the one whose name begins with \"_\".");
             }
-            doc.Pieces[n] = piece;
-            ++doc.PieceCount;
+            result.files.push_back(name);
             ++filesRead;
             if (afterEachFile)
                 afterEachFile(n);
-            if (filesRead > 300) {
+            if (filesRead > JunkDocument::MaxPieces) {
                 result.message = OverLimitMessage(filesRead);
                 break;
             }
@@ -116,11 +122,10 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
     } catch (const wright::FileError& e) {
         result.taken = false;
         result.message = e.what();
+        result.files.clear();
         return result;
     }
-    --doc.PieceCount;
-    doc.Pieces.resize(doc.PieceCount + 1);
-    doc.CurrentPiece = 1;
+    (void)doc.SetCurrentPiece(1);
     result.taken = true;
     return result;
 }
@@ -130,8 +135,7 @@ std::vector<std::pair<std::string, std::string>> PlannedFileContents(const JunkD
     std::vector<std::pair<std::string, std::string>> files;
     files.reserve(plan.files.size());
     for (const PlannedFile& f : plan.files)
-        files.emplace_back(f.baseName + ".Junk",
-                           JunkFileContent(doc.Pieces[static_cast<size_t>(f.node)], f.children, f.nextFile));
+        files.emplace_back(f.baseName + ".Junk", JunkFileContent(doc.Piece(f.node), f.children, f.nextFile));
     return files;
 }
 
@@ -147,8 +151,8 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
     const int count = doc.NodeCount();
     for (int i = 1; i <= count; ++i) {
         std::string why;
-        if (!IsUsableNodeText(doc.Nodes[i].Text, &why)) {
-            plan.refusal = "The Junk \"" + doc.Nodes[i].Text + "\" cannot be saved as a file: " + why +
+        if (!IsUsableNodeText(doc.Node(i).Text, &why)) {
+            plan.refusal = "The Junk \"" + doc.Node(i).Text + "\" cannot be saved as a file: " + why +
                            ".\rPlease change the name and try again; nothing was saved.";
             plan.files.clear();
             return plan;
@@ -161,7 +165,7 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
     for (int i = 1; i <= count; ++i) {
         PlannedFile f;
         f.node = i;
-        const std::string& text = doc.Nodes[i].Text;
+        const std::string& text = doc.Node(i).Text;
         if (i == 1) {
             f.baseName = !text.empty() && text[0] == '_' ? text : "_" + text;
         } else {
@@ -173,10 +177,10 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
         }
         int children = 0;
         for (int m = 2; m <= count; ++m)
-            if (doc.Nodes[doc.Nodes[m].ParentNode].Text == text)
+            if (doc.Node(doc.Node(m).ParentNode).Text == text)
                 ++children;
         f.children = static_cast<int16_t>(children);
-        f.nextFile = i < count ? stripped(doc.Nodes[i + 1].Text) + ".Junk" : "-none-";
+        f.nextFile = i < count ? stripped(doc.Node(i + 1).Text) + ".Junk" : "-none-";
         plan.files.push_back(f);
     }
     return plan;

@@ -20,8 +20,9 @@ using ChainFileSource = std::function<std::string(const std::string& path)>;
 
 // How a chain walk ended.
 struct ChainResult {
-    bool taken = false;  // false: a file failed and the tree in hand must stay as it was
-    std::string message; // shown to the user when not empty
+    bool taken = false;             // false: a file failed and the tree in hand must stay as it was
+    std::string message;            // shown to the user when not empty
+    std::vector<std::string> files; // the names of the files read, in chain order, when taken
 };
 
 // Walks the chain that starts with firstName in folder into doc (which it starts afresh): one piece
@@ -80,5 +81,7 @@ std::string SelfReferenceMessage(const std::string& path);
 std::string OverLimitMessage(int filesRead);
 extern const char* const EmptyNameMessage;
 extern const char* const OverwriteQuestion;
+// "Remove the N files this tree no longer uses?", asked after a save left files of the former chain.
+std::string UnusedFilesQuestion(int count);
 
 } // namespace scrap

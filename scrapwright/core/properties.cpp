@@ -53,8 +53,8 @@ bool SetAllHitPoints(JunkDocument& doc, const std::string& answer) {
     auto v = wright::ParseSingle(answer);
     if (!v)
         return false;
-    for (int n = 1; n <= doc.NodeCount() && n <= doc.PieceCount; ++n)
-        doc.Pieces[n].HitPoints = *v;
+    for (int n = 1; n <= doc.NodeCount() && n <= doc.PieceCount(); ++n)
+        doc.Piece(n).HitPoints = *v;
     return true;
 }
 
@@ -62,17 +62,17 @@ SetScoresResult SetAllScores(JunkDocument& doc, const std::string& answer, bool 
     auto v = wright::ParseNumber(answer);
     if (!v)
         return SetScoresResult::NotANumber;
-    const int last = std::min<int>(doc.NodeCount(), doc.PieceCount);
+    const int last = std::min<int>(doc.NodeCount(), doc.PieceCount());
     std::vector<int32_t> scores(last + 1);
     for (int n = 1; n <= last; ++n) {
-        double factor = doubling ? std::pow(2.0, static_cast<double>(doc.Pieces[n].Level)) : 1.0;
+        double factor = doubling ? std::pow(2.0, static_cast<double>(doc.Piece(n).Level)) : 1.0;
         auto score = wright::ToLong(factor * *v);
         if (!score)
             return SetScoresResult::TooLarge;
         scores[n] = *score;
     }
     for (int n = 1; n <= last; ++n)
-        doc.Pieces[n].Score = scores[n];
+        doc.Piece(n).Score = scores[n];
     return SetScoresResult::Done;
 }
 

@@ -13,16 +13,16 @@ struct Pieces {
     JunkDocument doc;
     Pieces() { doc.Root().LastIndex = -1; } // as New Drawing leaves a fresh root
     JunkPiece& Add(std::initializer_list<Vertex> verts, float offsetX = 0, float offsetY = 0) {
-        doc.Pieces.emplace_back();
-        ++doc.PieceCount;
-        JunkPiece& p = doc.Pieces.back();
+        JunkPiece p;
+        p.Parent = 1;
         int i = 0;
         for (Vertex v : verts)
             p.Verts[i++] = v;
         p.LastIndex = static_cast<int16_t>(i - 1);
         p.OffsetX = offsetX;
         p.OffsetY = offsetY;
-        return p;
+        EXPECT_TRUE(doc.AddReadPiece("", p));
+        return doc.Piece(doc.PieceCount());
     }
 };
 
@@ -74,7 +74,7 @@ TEST(FindSnapVertex, TargetIsTheVertexMinusItsPiecesOwnOffset) {
     EXPECT_EQ(FindSnapVertex(t.doc, 11.4f, 0, 5), (Vertex{10, 0}));
     EXPECT_FALSE(FindSnapVertex(t.doc, 49, 0, 5));
     // A half-pixel offset lands the candidate on the even neighbour.
-    t.doc.Pieces[2].OffsetX = 0.5f;
+    t.doc.Piece(2).OffsetX = 0.5f;
     EXPECT_EQ(FindSnapVertex(t.doc, 30, 0, 5), (Vertex{30, 0}));
 }
 
@@ -84,7 +84,7 @@ TEST(FindSnapVertex, FirstMetWinsATieAndTheCurrentPieceIsNeverATarget) {
     t.Add({{-3, 0}, {0, 3}});
     EXPECT_EQ(FindSnapVertex(t.doc, 0, 0, 5), (Vertex{3, 0}));
 
-    t.doc.CurrentPiece = 2;
+    ASSERT_TRUE(t.doc.SetCurrentPiece(2));
     EXPECT_EQ(FindSnapVertex(t.doc, 0, 0, 5), (Vertex{-3, 0}));
 }
 

@@ -19,7 +19,7 @@ JunkDocument TreeBeingEdited(const std::string& name) {
     d.AddChunk(1, name);
     d.AddChunk(1, name);
     d.AddChunk(3, name);
-    JunkPiece& root = d.Pieces[1];
+    JunkPiece& root = d.Piece(1);
     for (int v = 0; v < 5; ++v)
         root.Verts[v] = {10 * v, -3 * v - 1}; // open: slot 4 is no copy of slot 0
     root.LastIndex = 4;
@@ -27,25 +27,30 @@ JunkDocument TreeBeingEdited(const std::string& name) {
     root.OffsetX = 10.0f / 3.0f;
     root.OffsetY = -0.1f;
     root.HitPoints = 1.23456789f;
-    d.Pieces[2].Verts[0] = {5, 6}; // one vertex, LastIndex 0
-    d.Pieces[3].LastIndex = -1;
-    d.Pieces[3].Verts[0] = {-4, 4}; // what "End Drawing" would close on
-    d.Pieces[4].Score = 40;
-    d.CurrentPiece = 4;
+    d.Piece(2).Verts[0] = {5, 6}; // one vertex, LastIndex 0
+    d.Piece(3).LastIndex = -1;
+    d.Piece(3).Verts[0] = {-4, 4}; // what "End Drawing" would close on
+    d.Piece(4).Score = 40;
+    EXPECT_TRUE(d.SetCurrentPiece(4));
     return d;
 }
 
 JunkWindowFacts SomeWindow() {
-    return {"Na\\me\rbox", "Rock", "_Rock.Junk", "/home/designer/junk", "Qurzo Junk Editor - Rock"};
+    return {"Na\\me\rbox",
+            "Rock",
+            "_Rock.Junk",
+            "/home/designer/junk",
+            "Qurzo Junk Editor - Rock",
+            {"_Rock.Junk", "Rock_01_01.Junk"}};
 }
 
 void ExpectSameTree(const JunkDocument& back, const JunkDocument& kept) {
     EXPECT_TRUE(back.Snapshot({}) == kept.Snapshot({}));
-    EXPECT_EQ(back.Nodes, kept.Nodes);
-    EXPECT_EQ(back.CurrentPiece, kept.CurrentPiece);
-    ASSERT_EQ(back.Pieces.size(), kept.Pieces.size());
-    for (size_t i = 0; i < kept.Pieces.size(); ++i)
-        EXPECT_TRUE(SamePiece(back.Pieces[i], kept.Pieces[i])) << "piece " << i;
+    EXPECT_EQ(back.Nodes(), kept.Nodes());
+    EXPECT_EQ(back.CurrentPiece(), kept.CurrentPiece());
+    ASSERT_EQ(back.Pieces().size(), kept.Pieces().size());
+    for (size_t i = 0; i < kept.Pieces().size(); ++i)
+        EXPECT_TRUE(SamePiece(back.Piece(i), kept.Piece(i))) << "piece " << i;
 }
 
 } // namespace
@@ -66,14 +71,14 @@ TEST(JunkRecovery, EveryTreeComesBackWhole) {
         {"a node left empty without its \"_\"",
          [] {
              JunkDocument d = TreeBeingEdited("Rock");
-             d.Nodes[3].Text = "___";
+             d.SetNodeText(3, "___");
              return d;
          },
          false},
         {"two nodes of one name",
          [] {
              JunkDocument d = TreeBeingEdited("Rock");
-             d.Nodes[3].Text = d.Nodes[2].Text;
+             d.SetNodeText(3, d.Node(2).Text);
              return d;
          },
          false},
@@ -81,14 +86,14 @@ TEST(JunkRecovery, EveryTreeComesBackWhole) {
         {"a next-file text the format cannot carry",
          [] {
              JunkDocument d = TreeBeingEdited("Rock");
-             d.Nodes[2].Text = "\"quoted, with comma";
+             d.SetNodeText(2, "\"quoted, with comma");
              return d;
          },
          false},
         {"a loaded root that hangs from itself",
          [] {
              JunkDocument d = TreeBeingEdited("Rock");
-             d.Pieces[1].Parent = 1;
+             d.Piece(1).Parent = 1;
              return d;
          },
          true},
@@ -119,15 +124,14 @@ TEST(JunkRecovery, LargestTreeComesBackWhole) {
     JunkDocument d;
     for (int i = 2; i <= JunkDocument::MaxPieces; ++i)
         d.AddChunk(i / 2, "Rock");
-    d.Nodes.push_back(TreeNode{"", 0, 150});
-    d.Pieces.emplace_back();
-    d.Pieces.back().Parent = 150;
-    ++d.PieceCount;
+    JunkPiece extra;
+    extra.Parent = 150;
+    ASSERT_TRUE(d.AddReadPiece("", extra));
     d.RenameTree("Rock");
-    for (int p = 1; p <= d.PieceCount; ++p) {
+    for (int p = 1; p <= d.PieceCount(); ++p) {
         for (int v = 0; v <= 100; ++v)
-            d.Pieces[p].Verts[v] = {v - p, p + v};
-        d.Pieces[p].LastIndex = 100;
+            d.Piece(p).Verts[v] = {v - p, p + v};
+        d.Piece(p).LastIndex = 100;
     }
     ExpectSameTree(TakeUpJunkTree(KeepJunkTree(d, {}), "recovered").Doc, d);
 }

@@ -54,7 +54,7 @@ TEST(JunkTreeSave, PlansNamesNextLinesAndChildren) {
     plan = PlanTreeSave(d);
     EXPECT_EQ(plan.files[0].baseName, "_");
     EXPECT_EQ(plan.files[1].baseName, "01_01"); // leading "_" dropped
-    d.Nodes[3].Text = "___";
+    d.SetNodeText(3, "___");
     plan = PlanTreeSave(d);
     EXPECT_TRUE(plan.emptyNameStop);
     EXPECT_EQ(plan.files.size(), 2u); // the files before it are still written
@@ -107,7 +107,7 @@ TEST(JunkTreeNames, ANextFileWithDotsInItsNameLoads) {
     JunkDocument d;
     ChainResult r = ReadJunkChain(f.str(), "_Rock.Junk", "Rock", d);
     ASSERT_TRUE(r.taken) << r.message;
-    EXPECT_EQ(d.PieceCount, 2);
+    EXPECT_EQ(d.PieceCount(), 2);
 }
 
 TEST(JunkTreeLoad, ChainHangsNodesUnderParentsAndStopsAtNone) {
@@ -121,16 +121,16 @@ TEST(JunkTreeLoad, ChainHangsNodesUnderParentsAndStopsAtNone) {
     ASSERT_TRUE(r.taken) << r.message;
     EXPECT_TRUE(r.message.empty());
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(d.PieceCount, 3);
-    EXPECT_EQ(d.Nodes[1].Text, "Rock");
-    EXPECT_EQ(d.Nodes[2].Text, "Rock_01_01.Junk");
-    EXPECT_EQ(d.Nodes[3].ParentNode, 2);
-    EXPECT_EQ(d.Pieces[1].Parent, 1); // the root names itself
-    EXPECT_EQ(d.Pieces[3].Parent, 2);
+    EXPECT_EQ(d.PieceCount(), 3);
+    EXPECT_EQ(d.Node(1).Text, "Rock");
+    EXPECT_EQ(d.Node(2).Text, "Rock_01_01.Junk");
+    EXPECT_EQ(d.Node(3).ParentNode, 2);
+    EXPECT_EQ(d.Piece(1).Parent, 1); // the root names itself
+    EXPECT_EQ(d.Piece(3).Parent, 2);
 
     f.Write("_One.Junk", PieceText("-none-", 0));
     ASSERT_TRUE(ReadJunkChain(f.str(), "_One.Junk", "One", d).taken);
-    EXPECT_EQ(d.PieceCount, 1);
+    EXPECT_EQ(d.PieceCount(), 1);
     EXPECT_EQ(d.NodeCount(), 1);
 }
 
@@ -140,7 +140,7 @@ TEST(JunkTreeLoad, LoopsStopWithTheirMessagesKeepingWhatWasRead) {
     JunkDocument d;
     ChainResult r = ReadJunkChain(f.str(), "_Self.Junk", "Self", d);
     EXPECT_TRUE(r.taken);
-    EXPECT_EQ(d.PieceCount, 1);
+    EXPECT_EQ(d.PieceCount(), 1);
     EXPECT_EQ(r.message, "Junk file references itself. The offender is:\r\r" + f.str() + "/_Self.Junk" +
                              "\r\rUntil you fix this, this Junk will be the end of its tree...\r"
                              "... and you will continue to see this annoying message.");
@@ -149,12 +149,23 @@ TEST(JunkTreeLoad, LoopsStopWithTheirMessagesKeepingWhatWasRead) {
     f.Write("B.Junk", PieceText("_A.Junk", 0));
     r = ReadJunkChain(f.str(), "_A.Junk", "A", d);
     EXPECT_TRUE(r.taken);
-    EXPECT_EQ(d.PieceCount, 301);
+    EXPECT_EQ(d.PieceCount(), 301);
     EXPECT_EQ(d.NodeCount(), 301);
     EXPECT_EQ(r.message.rfind("Over 300 Junk pieces read in this tree (", 0), 0u);
     EXPECT_NE(r.message.find(") so far!\rPlease check Junk file 'next file pointer' to be sure there's not a "
                              "feedback loop."),
               std::string::npos);
+}
+
+TEST(JunkTreeLoad, ATakenChainNamesItsFilesInChainOrder) {
+    Folder f;
+    f.Write("_R.Junk", PieceText("A.Junk", 0));
+    f.Write("A.Junk", PieceText("B.Junk", 0));
+    f.Write("B.Junk", PieceText("-none-", 1));
+    JunkDocument d;
+    ChainResult r = ReadJunkChain(f.str(), "_R.Junk", "R", d);
+    ASSERT_TRUE(r.taken) << r.message;
+    EXPECT_EQ(r.files, (std::vector<std::string>{"_R.Junk", "A.Junk", "B.Junk"}));
 }
 
 TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
@@ -170,7 +181,8 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         {"_Empty.Junk", "line 7"},                        // empty next-file line
         {"_Dot.Junk", "line 7"},                          // a next file that is a folder
         {"_Loop.Junk", "itself as its parent on line 8"}, // a piece hung below itself
-        {"_Nul.Junk", "line 7"}, // a NUL byte, where the system would cut the name short
+        {"_Nul.Junk", "line 7"},     // a NUL byte, where the system would cut the name short
+        {"-none-", "names no file"}, // the end mark typed as a name: a tree without a root
     };
     f.Write("_Dot.Junk", PieceText("..", 0));
     f.Write("_Loop.Junk", PieceText("Loop2.Junk", 0));
@@ -188,6 +200,10 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
         ChainResult r = ReadJunkChain(f.str(), c.first, "X", d);
         EXPECT_FALSE(r.taken) << c.first;
         EXPECT_NE(r.message.find(c.mustSay), std::string::npos) << r.message;
+        // Whatever was read, the document still holds a tree with its current piece inside.
+        EXPECT_GE(d.PieceCount(), 1) << c.first;
+        EXPECT_EQ(d.PieceCount(), d.NodeCount()) << c.first;
+        EXPECT_TRUE(d.HasCurrent()) << c.first;
     }
 }
 
@@ -196,23 +212,23 @@ TEST(JunkTreeLoad, TheLargestTreeTheEditorMakesLoadsBackWithoutAMessage) {
     for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
         ASSERT_EQ(d.AddChunk(n / 2, "Big"), n);
     EXPECT_EQ(d.AddChunk(1, "Big"), 0); // no piece beyond what a load takes back
-    EXPECT_EQ(d.PieceCount, JunkDocument::MaxPieces);
+    EXPECT_EQ(d.PieceCount(), JunkDocument::MaxPieces);
     Folder f;
     for (const PlannedFile& p : PlanTreeSave(d).files)
-        WriteJunkFile(f.File(p.baseName + ".Junk"), d.Pieces[p.node], p.children, p.nextFile);
+        WriteJunkFile(f.File(p.baseName + ".Junk"), d.Piece(p.node), p.children, p.nextFile);
     JunkDocument back;
     ChainResult r = ReadJunkChain(f.str(), "_Big.Junk", "Big", back);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.message, "");
-    EXPECT_EQ(back.PieceCount, JunkDocument::MaxPieces);
+    EXPECT_EQ(back.PieceCount(), JunkDocument::MaxPieces);
 }
 
 TEST(JunkTreeLoad, TheShippedSampleLoads) {
     JunkDocument d;
     ChainResult r = ReadJunkChain(wright::testing::SampleFile("Junk"), "_Rock.Junk", "Rock", d);
     ASSERT_TRUE(r.taken) << r.message;
-    EXPECT_EQ(d.PieceCount, 4);
-    EXPECT_EQ(d.Nodes[4].ParentNode, 2);
+    EXPECT_EQ(d.PieceCount(), 4);
+    EXPECT_EQ(d.Node(4).ParentNode, 2);
     d.RenameTree("Rock");
     SavePlan plan = PlanTreeSave(d);
     EXPECT_EQ(plan.files[0].children, 2);

@@ -18,13 +18,12 @@ JunkDocument LargestTree(int salt) {
         doc.AddChunk(n / 2, "Big");
     // One piece more than the editor makes: 301 files are the longest chain a load reads.
     const int last = JunkDocument::MaxPieces + 1;
-    doc.Nodes.push_back(TreeNode{"", 0, last / 2});
-    doc.Pieces.emplace_back();
-    doc.Pieces.back().Parent = static_cast<int16_t>(last / 2);
-    ++doc.PieceCount;
+    JunkPiece extra;
+    extra.Parent = static_cast<int16_t>(last / 2);
+    EXPECT_TRUE(doc.AddReadPiece("", extra));
     doc.RenameTree("Big");
-    for (int n = 1; n <= doc.PieceCount; ++n) {
-        JunkPiece& p = doc.Pieces[n];
+    for (int n = 1; n <= doc.PieceCount(); ++n) {
+        JunkPiece& p = doc.Piece(n);
         p.LastIndex = MaxLastIndex;
         for (int i = 0; i < MaxLastIndex; ++i)
             p.Verts[i] = {(i * 37 + n * salt) % 201 - 100, (i * 53 + salt) % 201 - 100};

@@ -59,8 +59,8 @@ JunkDocument FourPieceTree() {
 
 std::vector<int32_t> Scores(const JunkDocument& doc) {
     std::vector<int32_t> s;
-    for (int n = 1; n <= doc.PieceCount; ++n)
-        s.push_back(doc.Pieces[n].Score);
+    for (int n = 1; n <= doc.PieceCount(); ++n)
+        s.push_back(doc.Piece(n).Score);
     return s;
 }
 
@@ -92,9 +92,9 @@ TEST(SetAllScores, ARefusedAnswerChangesNothing) {
 TEST(SetAllHitPoints, EveryPieceOrNone) {
     JunkDocument doc = FourPieceTree();
     EXPECT_TRUE(SetAllHitPoints(doc, "7.5"));
-    for (int n = 1; n <= doc.PieceCount; ++n)
-        EXPECT_EQ(doc.Pieces[n].HitPoints, 7.5f);
+    for (int n = 1; n <= doc.PieceCount(); ++n)
+        EXPECT_EQ(doc.Piece(n).HitPoints, 7.5f);
     EXPECT_FALSE(SetAllHitPoints(doc, "abc"));
     EXPECT_FALSE(SetAllHitPoints(doc, "")); // a cancelled box
-    EXPECT_EQ(doc.Pieces[4].HitPoints, 7.5f);
+    EXPECT_EQ(doc.Piece(4).HitPoints, 7.5f);
 }

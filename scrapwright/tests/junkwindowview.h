@@ -32,7 +32,7 @@ struct Shown {
 inline Shown ShownIn(Form1& form) {
     Shown s;
     s.tree = form.Document().Snapshot({});
-    s.current = form.Document().CurrentPiece;
+    s.current = form.Document().CurrentPiece();
     for (int n = 1; n <= form.Document().NodeCount(); ++n) {
         QTreeWidgetItem* item = form.NodeItem(n);
         s.nodes << item->text(0) + "<" + (item->parent() ? item->parent()->text(0) : "") +

@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "form1.h"
 #include "junktree.h"
+#include "junkwindowview.h"
 #include "modalanswerer.h"
 #include "permissionbits.h"
 #include "qtdesktop.h"
@@ -73,12 +74,12 @@ std::string FileName(const std::string& row) {
 }
 
 // The whole tree as its files would hold it, and the names of its nodes.
-std::string TreeBytes(const scrap::JunkDocument& doc, bool withNames = true) {
+std::string TreeBytes(const scrap::JunkDocument& doc, bool withNames) {
     std::string all;
-    for (int n = 1; n <= doc.PieceCount; ++n)
-        all += (withNames ? doc.Nodes[n].Text : "") + "\n" +
-               scrap::JunkFileContent(doc.Pieces[n], doc.Pieces[n].Children, "-") +
-               std::to_string(doc.Pieces[n].Parent) + "\n";
+    for (int n = 1; n <= doc.PieceCount(); ++n)
+        all += (withNames ? doc.Node(n).Text : "") + "\n" +
+               scrap::JunkFileContent(doc.Piece(n), doc.Piece(n).Children, "-") +
+               std::to_string(doc.Piece(n).Parent) + "\n";
     return all;
 }
 
@@ -90,8 +91,6 @@ class JunkBadFilesTest : public QObject {
     std::unique_ptr<wright::QtDesktop> desktop;
     std::unique_ptr<Form1> form;
     std::unique_ptr<TempFolder> folder;
-
-    QString NameBox() { return form->findChild<QLineEdit*>("Text1")->text(); }
 
     // Loads path through the real dialog; gives what the boxes showed after it.
     QStringList Load(const std::string& path, int boxesAfter) {
@@ -116,7 +115,7 @@ private slots:
         child.erase(child.begin() + 3);
         WriteBytes(folder->File("Tree_01_01.Junk"), Joined(child));
         QCOMPARE(Load(folder->File("_Tree.Junk"), 0), QStringList());
-        QCOMPARE(form->Document().PieceCount, 2);
+        QCOMPARE(form->Document().PieceCount(), 2);
     }
     void cleanup() {
         form.reset();
@@ -127,10 +126,8 @@ private slots:
     void badFilesGiveOneMessageAndChangeNothing() {
         wright::testing::PermissionBitsBind bind;
         QVERIFY(bind.Binding());
-        const std::string treeBefore = TreeBytes(form->Document());
+        const scrap::testing::Shown before = scrap::testing::ShownIn(*form);
         const QString captionBefore = form->windowTitle();
-        const QString nameBefore = NameBox();
-        const QImage imageBefore = form->Pic1()->Image();
         for (const BadFile& row : BadFiles()) {
             const std::string path = folder->File(FileName(row.row));
             row.make(path);
@@ -138,20 +135,16 @@ private slots:
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
             const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            QVERIFY2(TreeBytes(form->Document()) == treeBefore, qPrintable(why));
-            QVERIFY2(form->TreeView1()->topLevelItemCount() == 1 &&
-                         form->TreeView1()->topLevelItem(0)->childCount() == 1,
-                     qPrintable(why));
+            // The tree, its nodes, the boxes (the name box too) and the drawing, as they were.
+            QVERIFY2(scrap::testing::ShownIn(*form) == before, qPrintable(why));
             QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
-            QVERIFY2(NameBox() == nameBefore, qPrintable(why));
-            QVERIFY2(form->Pic1()->Image() == imageBefore, qPrintable(why));
             QVERIFY2(form->isEnabled() && !form->IsLoading(), qPrintable(why));
         }
         // The window goes on as before: a good file loads.
         const std::string good = folder->File("_Good.Junk");
         WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Load(good, 0), QStringList());
-        QCOMPARE(form->Document().PieceCount, 1);
+        QCOMPARE(form->Document().PieceCount(), 1);
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Good"));
     }
 
@@ -178,8 +171,8 @@ private slots:
         QVERIFY(form->SaveJunkTree(dir + "/"));
         const std::string formerRoot = wright::ReadWholeFile(dir + "/_Tree.Junk");
         const std::string formerChild = wright::ReadWholeFile(dir + "/Tree_01_01.Junk");
-        form->Document().Pieces[1].Score = 99;
-        form->Document().Pieces[2].Score = 98;
+        form->Document().Piece(1).Score = 99;
+        form->Document().Piece(2).Score = 98;
         for (const auto& c : wright::testing::UnwritableSaves) {
             form->setWindowTitle("before");
             // The save fails while this lives.

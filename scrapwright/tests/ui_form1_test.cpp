@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(form->Pic1()->size(), QSize(393, 393));
         QCOMPARE(form->Pic1()->geometry().topLeft(), QPoint(160, 0));
         QCOMPARE(form->TreeView1()->topLevelItem(0)->text(0), QString("My Junk"));
-        QCOMPARE(form->Document().PieceCount, 1);
+        QCOMPARE(form->Document().PieceCount(), 1);
         QCOMPARE(form->Document().Current().LastIndex, -1);
         QCOMPARE(Box("Text2"), QString("1"));
         QCOMPARE(Box("Text3"), QString("1"));
@@ -152,21 +152,21 @@ private slots:
         Chunk(1, "mnuNewRock");
         Chunk(1, "mnuNewRock");
         JunkDocument& d = form->Document();
-        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(d.PieceCount(), 3);
         QCOMPARE(form->NodeItem(3)->text(0), QString("My Junk_01_02"));
         QCOMPARE(form->NodeItem(3)->parent(), form->NodeItem(1));
 
         // Give the root and the second child an outline each; select the child.
-        JunkPiece& root = d.Pieces[1];
+        JunkPiece& root = d.Piece(1);
         root.Verts[0] = {-50, -50};
         root.Verts[1] = {50, -50};
         root.LastIndex = 1;
-        JunkPiece& child = d.Pieces[3];
+        JunkPiece& child = d.Piece(3);
         child.Verts[0] = {-50, 50};
         child.Verts[1] = {50, 50};
         child.LastIndex = 1;
         ClickNode(3);
-        QCOMPARE(d.CurrentPiece, 3);
+        QCOMPARE(d.CurrentPiece(), 3);
         QCOMPARE(Text("Label2"), QString("2, 1, 1"));
         QVERIFY(!Find<QLineEdit>("Text2")->isEnabled());
         QCOMPARE(Box("Text2"), QString("1")); // still the root's scale
@@ -186,15 +186,15 @@ private slots:
             form->TreeView1()->setCurrentItem(form->NodeItem(2));
         }
         Chunk(2, "mnuNewRock");
-        QCOMPARE(d.Pieces[4].Parent, 2);
-        QCOMPARE(d.Nodes[4].Text, std::string("My Junk_02_01"));
+        QCOMPARE(d.Piece(4).Parent, 2);
+        QCOMPARE(d.Node(4).Text, std::string("My Junk_02_01"));
 
         // Deleting node 2 takes node 4 with it; piece 3 becomes piece 2 and stays current.
         Chunk(2, "mnuDeleteRock");
         QCOMPARE(d.NodeCount(), 2);
-        QCOMPARE(d.PieceCount, 2);
-        QCOMPARE(d.Pieces[2].Verts[0].y, 50);
-        QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(d.PieceCount(), 2);
+        QCOMPARE(d.Piece(2).Verts[0].y, 50);
+        QCOMPARE(d.CurrentPiece(), 2);
         QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(2)); // the selection follows it
         QCOMPARE(Text("Label2"), QString("1, 1, 1"));
         QCOMPARE(form->Pic1()->Pixel(200, 246), Rgb(255, 255, 255));
@@ -234,18 +234,18 @@ private slots:
             QTest::mousePress(window, c.button, {}, at(c.pressOn));
             QTest::mouseRelease(window, c.button, {}, c.releaseAt.isNull() ? at(c.pressOn) : c.releaseAt);
             QCOMPARE(form->NodeNumber(tree->currentItem()), c.pressOn);
-            QVERIFY2(d.CurrentPiece == c.pressOn, c.what);
+            QVERIFY2(d.CurrentPiece() == c.pressOn, c.what);
             QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{form->NodeItem(c.pressOn)});
         }
         // The keyboard moves it too.
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Down);
-        QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(d.CurrentPiece(), 2);
         QCOMPARE(form->NodeNumber(tree->currentItem()), 2);
         // Clicking the node that is selected already acts again: an outline cut to one slot is emptied.
-        d.Pieces[2].LastIndex = 0;
+        d.Piece(2).LastIndex = 0;
         ClickNode(2);
-        QCOMPARE(d.Pieces[2].LastIndex, -1);
+        QCOMPARE(d.Piece(2).LastIndex, -1);
     }
 
     void newChunkStopsAtTheLargestTreeALoadTakesBack() {
@@ -263,13 +263,13 @@ private slots:
     void selectingAOneVertexPieceEmptiesIt() {
         JunkDocument& d = form->Document();
         Chunk(1, "mnuNewRock");
-        d.Pieces[1].OffsetX = 7;
-        d.Pieces[2].LastIndex = 0; // a single used slot
-        d.Pieces[2].OffsetX = 3;
+        d.Piece(1).OffsetX = 7;
+        d.Piece(2).LastIndex = 0; // a single used slot
+        d.Piece(2).OffsetX = 3;
         ClickNode(2);
-        QCOMPARE(d.Pieces[2].LastIndex, -1);
-        QCOMPARE(d.Pieces[2].OffsetX, -7.f);  // centred again under its parent's offset
-        QCOMPARE(d.Pieces[2].HitPoints, 0.f); // filling the boxes is not an edit
+        QCOMPARE(d.Piece(2).LastIndex, -1);
+        QCOMPARE(d.Piece(2).OffsetX, -7.f);  // centred again under its parent's offset
+        QCOMPARE(d.Piece(2).HitPoints, 0.f); // filling the boxes is not an edit
         QCOMPARE(Box("Text4"), QString("0"));
     }
 
@@ -278,11 +278,11 @@ private slots:
         Find<QLineEdit>("Text1")->setText("Rock");
         Chunk(1, "mnuNewRock");
         Chunk(1, "mnuNewRock");
-        d.Pieces[2].Verts[0] = {1, 2};
-        d.Pieces[2].Verts[1] = {3, 4};
-        d.Pieces[2].Verts[2] = {1, 2};
-        d.Pieces[2].LastIndex = 2;
-        d.Pieces[3].Score = 77;
+        d.Piece(2).Verts[0] = {1, 2};
+        d.Piece(2).Verts[1] = {3, 4};
+        d.Piece(2).Verts[2] = {1, 2};
+        d.Piece(2).LastIndex = 2;
+        d.Piece(3).Score = 77;
         const fs::path out = tmp / "out";
         fs::create_directories(out);
         // The save folder window, answered as a user would.
@@ -306,18 +306,19 @@ private slots:
         desktop->QueueMessage(wright::MessageAnswer::Yes);
         QVERIFY(form->SaveJunkTree(out.string() + "/"));
 
-        // Load it back into a fresh tree.
+        // Load it back into a fresh tree; the cleared tree is unsaved work, discarded.
         form->Command8_Click();
+        desktop->QueueMessage(wright::MessageAnswer::Discard);
         desktop->QueueOpen(wright::FileChoice::Chosen((out / "_Rock.Junk").string(), "_Rock.Junk"));
         Click("cmdLoad");
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
-        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(d.PieceCount(), 3);
         QCOMPARE(form->NodeItem(3)->text(0), QString("Rock_01_02"));
-        QCOMPARE(d.Pieces[2].LastIndex, 2);
-        QCOMPARE(d.Pieces[2].Verts[1].x, 3);
-        QCOMPARE(d.Pieces[3].Score, 77);
-        QCOMPARE(d.Pieces[1].Parent, 1);
-        QCOMPARE(d.CurrentPiece, 1);
+        QCOMPARE(d.Piece(2).LastIndex, 2);
+        QCOMPARE(d.Piece(2).Verts[1].x, 3);
+        QCOMPARE(d.Piece(3).Score, 77);
+        QCOMPARE(d.Piece(1).Parent, 1);
+        QCOMPARE(d.CurrentPiece(), 1);
         QCOMPARE(Box("Text1"), QString("Rock"));
         QCOMPARE(desktop->shown.back().request.title, std::string("Open Qurzo Junk file"));
         QCOMPARE(desktop->shown.back().request.initialFolder, (tmp / "Junk").string());
@@ -335,7 +336,7 @@ private slots:
         desktop->onProcessEvents = nullptr;
         QCOMPARE(enabledWhileReading, std::vector<bool>{false});
         QVERIFY(form->isEnabled());
-        QCOMPARE(d.PieceCount, 3);
+        QCOMPARE(d.PieceCount(), 3);
         QCOMPARE(form->TreeView1()->topLevelItem(0)->text(0), QString("Rock"));
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
         QVERIFY(desktop->Messages().back().find("Gone.Junk") != std::string::npos);
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Information);
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk - Untitled"));
         ClickNode(2);
-        QCOMPARE(d.CurrentPiece, 2);
+        QCOMPARE(d.CurrentPiece(), 2);
     }
 
     void loadingKeepsARootOfOneVertexAsItWasRead() {
@@ -372,7 +373,7 @@ private slots:
         Chunk(1, "mnuNewRock");
         Chunk(1, "mnuNewRock");
         Chunk(1, "mnuNewRock");
-        d.Nodes[3].Text = "__";
+        d.SetNodeText(3, "__");
         const fs::path out = tmp / "under";
         fs::create_directories(out);
         desktop->QueueMessage();
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor")); // the caption is not changed
 
         // A name that cannot be a file name is refused before anything is written.
-        d.Nodes[3].Text = "R/../x";
+        d.SetNodeText(3, "R/../x");
         fs::remove_all(out);
         fs::create_directories(out);
         desktop->QueueMessage();

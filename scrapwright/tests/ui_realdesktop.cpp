@@ -14,6 +14,7 @@
 #include "safefile.h"
 #include "tempfolder.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,8 @@ private slots:
                                                    << "Junk file references itself." << 1;
         QTest::newRow("two files naming each other") << "_Ping.Junk"
                                                      << "Over 300 Junk pieces" << 301;
+        QTest::newRow("the end mark typed as a name") << "-none-"
+                                                      << "names no file" << 0;
     }
     void aLoadEndsInABoxThatARealReturnCloses() {
         QFETCH(QString, first);
@@ -101,29 +104,33 @@ private slots:
         Rename("Keep");
         bool enabledAtTheBox = false;
         ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Type(first)).Then([&](QWidget* box) {
-            enabledAtTheBox = form->isEnabled();
-            ModalAnswerer::Key(Qt::Key_Return)(box);
-        });
+        // The renamed tree is unsaved work: the load asks first, and Discard lets it go on.
+        answerer.Then(ModalAnswerer::Click("Discard"))
+            .Then(ModalAnswerer::Type(first))
+            .Then([&](QWidget* box) {
+                enabledAtTheBox = form->isEnabled();
+                ModalAnswerer::Key(Qt::Key_Return)(box);
+            });
         Press("cmdLoad");
         QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
-        QCOMPARE(answerer.seen.size(), 2);
-        QVERIFY2(answerer.seen[1].contains(says), qPrintable(answerer.seen[1]));
+        QCOMPARE(answerer.seen.size(), 3);
+        QCOMPARE(answerer.seen[0], QString("Save changes before closing?"));
+        QVERIFY2(answerer.seen[2].contains(says), qPrintable(answerer.seen[2]));
         // The box could be answered because nothing held the window's input while it was up.
         QVERIFY(enabledAtTheBox);
         QVERIFY(form->isEnabled());
         if (pieces == 0) {
             QCOMPARE(RootText(), QString("Keep"));
-            QCOMPARE(form->Document().PieceCount, 1);
+            QCOMPARE(form->Document().PieceCount(), 1);
         } else {
-            QCOMPARE(form->Document().PieceCount, pieces);
+            QCOMPARE(form->Document().PieceCount(), pieces);
             QCOMPARE(form->windowTitle(), "Qurzo Junk Editor - " + first.mid(1, first.size() - 6));
         }
         // And the window still answers the user: a click on the root selects it.
         QTreeWidget* tree = form->TreeView1();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(tree->topLevelItem(0)).center());
-        QCOMPARE(form->Document().CurrentPiece, 1);
+        QCOMPARE(form->Document().CurrentPiece(), 1);
     }
 
     void aCancelledLoadDialogSaysSo() {
@@ -147,7 +154,7 @@ private slots:
             return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
         };
         QCOMPARE(answer("cmdLoad", {ModalAnswerer::Type("_Rock.Junk")}).size(), 1);
-        QCOMPARE(form->Document().PieceCount, 4);
+        QCOMPARE(form->Document().PieceCount(), 4);
         const auto before = FilesIn(junk);
         fs::remove(junk / "Rock_01_01.Junk");
 
@@ -179,7 +186,7 @@ private slots:
         tree.AddChunk(1, "SpaceStationDebris");
         tree.AddChunk(3, "SpaceStationDebris");
         for (const PlannedFile& f : PlanTreeSave(tree).files)
-            WriteJunkFile((junk / (f.baseName + ".Junk")).string(), tree.Pieces[f.node], f.children,
+            WriteJunkFile((junk / (f.baseName + ".Junk")).string(), tree.Piece(f.node), f.children,
                           f.nextFile);
         const auto before = FilesIn(junk);
 
@@ -198,6 +205,49 @@ private slots:
         QCOMPARE(FilesIn(junk), before); // no chain under a cut name beside it
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _SpaceStationDebris"));
     }
+    // A chunk deleted and the tree saved back: a real Yes moves the files it no longer uses to the
+    // desktop's trash, and leaves every other file of the folder.
+    void aRealYesMovesTheFilesTheTreeNoLongerUsesToTheTrash() {
+        QTemporaryDir dataHome;
+        const QByteArray dataHomeBefore = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        {
+            ModalAnswerer loading;
+            loading.Then(ModalAnswerer::Type("_Rock.Junk"));
+            Press("cmdLoad");
+            QCOMPARE(loading.Problems(), QString());
+        }
+        const auto before = FilesIn(junk);
+        const int pieces = form->Document().PieceCount();
+        QTreeWidget* tree = form->TreeView1();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(form->NodeItem(2)).center());
+        form->findChild<QAction*>("mnuDeleteRock")->trigger();
+        const int gone = pieces - form->Document().PieceCount();
+        QVERIFY(gone >= 1);
+
+        ModalAnswerer saving;
+        saving.Then(ModalAnswerer::Click("OK"))
+            .Then(ModalAnswerer::Click("Yes"))
+            .Then(ModalAnswerer::Click("Yes"));
+        Press("cmdSave");
+        QCOMPARE(saving.Problems(), QString());
+        QCOMPARE(saving.seen.size(), 3);
+        QVERIFY2(saving.seen[2].startsWith("Remove the " + QString::number(gone) + " file"),
+                 qPrintable(saving.seen[2]));
+        const auto after = FilesIn(junk);
+        QCOMPARE(after.size() + gone, before.size());
+        const fs::path trash = fs::path(dataHome.path().toStdString()) / "Trash" / "files";
+        for (const auto& [name, content] : before) {
+            if (after.count(name))
+                continue;
+            QVERIFY2(saving.seen[2].contains(QString::fromStdString(name)), name.c_str());
+            QVERIFY2(fs::exists(trash / name), name.c_str()); // in the trash, not deleted
+        }
+        QVERIFY(after.count("_Self.Junk") && after.count("Pong.Junk")); // other trees' files stay
+        qputenv("XDG_DATA_HOME", dataHomeBefore);
+    }
+
     // Closing over an unsaved rename: the question in a real box, each answer with a real key or click,
     // and Save through the real save folder window.
     void closeAsksBeforeAnUnsavedTreeIsLost_data() {
@@ -220,8 +270,10 @@ private slots:
         QVERIFY(!form->IsModified());
         Rename(answer == "save refused" ? "Rock:2" : "Pebble");
         ModalAnswerer answerer;
-        if (answer == "save")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return)).Then(ModalAnswerer::Click("OK"));
+        if (answer == "save") // the renamed tree no longer uses the files it was loaded from: kept
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
+                .Then(ModalAnswerer::Click("OK"))
+                .Then(ModalAnswerer::Click("No"));
         else if (answer == "save refused")
             answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
                 .Then(ModalAnswerer::Click("OK"))

@@ -138,8 +138,16 @@ private slots:
     }
 
     void recoverGivesTheKilledEditorsTreeBackUnsaved() {
+        // A move armed, with its first click, on the start-up tree goes with that tree.
+        QTest::mouseClick(W<QPushButton>(*form, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(50, 50));
+        QVERIFY(form->MoveArmed && form->MoveHasStart);
         desktop->QueueMessage(MessageAnswer::Recover);
         QVERIFY(form->OfferRecovery());
+        QVERIFY(!form->MoveArmed && !form->MoveHasStart);
+        // The next save into the tree's folder knows the files of the chain it was loaded from.
+        QCOMPARE(form->ChainFiles(), (std::vector<std::string>{"_Rock.Junk", "Rock_01_01.Junk",
+                                                               "Rock_01_02.Junk", "Rock_02_01.Junk"}));
         QVERIFY(QString::fromStdString(desktop->Messages().at(0)).startsWith("Recover unsaved work from "));
         QCOMPARE(desktop->shown.at(0).buttons, wright::MessageButtons::RecoverDiscard);
         QVERIFY(ShownIn(*form) == expected_);

@@ -53,7 +53,7 @@ class ToolsTest : public QObject {
         QTreeWidget* tree = form->TreeView1();
         QTreeWidgetItem* item = form->NodeItem(n);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QCOMPARE(form->Document().CurrentPiece, n);
+        QCOMPARE(form->Document().CurrentPiece(), n);
     }
     // My Junk with two chunks under the root and one under the second of them.
     void BuildFourPieceTree() {
@@ -63,7 +63,7 @@ class ToolsTest : public QObject {
         form->mnuNewRock_Click();
         QCOMPARE(form->Document().NodeCount(), 4);
     }
-    const scrap::JunkPiece& Piece(int n) { return form->Document().Pieces[n]; }
+    const scrap::JunkPiece& Piece(int n) { return form->Document().Piece(n); }
 
 private slots:
     void init() {
@@ -135,7 +135,7 @@ private slots:
     }
 
     void snappingFollowsTheSnapBoxes() {
-        scrap::JunkPiece& root = form->Document().Pieces[1];
+        scrap::JunkPiece& root = form->Document().Piece(1);
         root.Verts[0] = {10, 10};
         root.LastIndex = 0;
         form->mnuNewRock_Click();
@@ -161,7 +161,7 @@ private slots:
     }
 
     void aFullOutlineRefusesTheClickAndTheClosingCopy() {
-        scrap::JunkPiece& root = form->Document().Pieces[1];
+        scrap::JunkPiece& root = form->Document().Piece(1);
         root.LastIndex = scrap::MaxLastIndex;
         desktop->QueueMessage();
         ClickCanvas(200, 200);
@@ -181,7 +181,7 @@ private slots:
         form->SetRandomSource([&calls] { return ++calls % 2 ? 0.5f : 0.3f; });
         Press("Command9");
         const scrap::JunkDocument& doc = form->Document();
-        QCOMPARE(doc.CurrentPiece, 1);
+        QCOMPARE(doc.CurrentPiece(), 1);
         QCOMPARE(Piece(1).LastIndex, 19); // 19 vertices and the closing copy
         QCOMPARE(Piece(1).Verts[0], (Vertex{-31, 95}));
         QCOMPARE(Piece(1).Verts[19], Piece(1).Verts[0]);
@@ -291,7 +291,7 @@ private slots:
         Press("Command8");
         const scrap::JunkDocument& doc = form->Document();
         QCOMPARE(doc.NodeCount(), 1);
-        QCOMPARE(doc.PieceCount, 1);
+        QCOMPARE(doc.PieceCount(), 1);
         QCOMPARE(form->TreeView1()->topLevelItemCount(), 1);
         QCOMPARE(Piece(1).Score, 10);
         QCOMPARE(W<QLineEdit>("Text1")->text(), QString("Rock"));

@@ -131,9 +131,10 @@ private slots:
         QVERIFY(!savedBefore.empty());
         if (command == "mnuDeleteRock")
             SelectNode(2);
-        if (command == "cmdRename")
-            W<QLineEdit>("Text1")->setText("Stone"); // typing a name is no step; the Rename is
         const Shown before = Now();
+        // Typing a name is no step; the Rename is, and its undo puts back the name from before the typing.
+        if (command == "cmdRename")
+            W<QLineEdit>("Text1")->setText("Stone");
         const int steps = form->History().Count();
         if (command == "add") {
             ClickCanvas(200, 120);
@@ -164,6 +165,7 @@ private slots:
             Chunk(command.toLatin1().constData());
         } else if (command == "load") {
             const std::string root = (tmp / "before" / "_Rock.Junk").string();
+            desktop->QueueMessage(MessageAnswer::Discard); // the cleared tree is unsaved work
             desktop->QueueOpen(FileChoice::Chosen(root, "_Rock.Junk"));
             Press("Command8");
             Press("cmdLoad");
@@ -171,7 +173,7 @@ private slots:
             Keys(Qt::CTRL | Qt::Key_Z); // the Load
             const Shown cleared = Now();
             Keys(Qt::CTRL | Qt::Key_Y);
-            QCOMPARE(form->Document().PieceCount, 2);
+            QCOMPARE(form->Document().PieceCount(), 2);
             Keys(Qt::CTRL | Qt::Key_Z);
             QVERIFY(Now() == cleared);
             Keys(Qt::CTRL | Qt::Key_Z); // the Clear All
@@ -203,6 +205,7 @@ private slots:
         const int steps = form->History().Count();
         desktop->QueueInput(""); // a cancelled hit points box
         Press("Command2");
+        desktop->QueueMessage(MessageAnswer::Discard); // over unsaved work, the load asks first
         desktop->QueueOpen(FileChoice::Cancel());
         desktop->QueueMessage();
         Press("cmdLoad");
@@ -210,10 +213,15 @@ private slots:
         desktop->QueueMessage();
         Press("Command9");      // refused: not a number
         Press("cmdDrawCenter"); // armed only
+        Press("Command1");
+        ClickCanvas(100, 100); // the first click of a move
         Press("cmdRefresh");
         QCOMPARE(form->History().Count(), steps);
-        Keys(Qt::CTRL | Qt::Key_Z); // drops the armed Place Center
+        QVERIFY(form->MoveHasStart);
+        // Undo drops the armed Place Center and the move with its first click, together.
+        Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(!form->PlaceCentreArmed);
+        QVERIFY(!form->MoveArmed && !form->MoveHasStart);
     }
 
     void typingInABoxIsOneStepAndTheBoxKeepsItsKeys() {
@@ -250,6 +258,217 @@ private slots:
         QCOMPARE(form->Document().Current().LastIndex, vertices);
         QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(form->Document().Current().LastIndex, vertices + 1);
+    }
+
+    // Typing a name, Apply and Ctrl+Z: the tree and its name box go back to the name before the
+    // typing, so the next New chunk names the chunk after the tree as it stands.
+    void undoingRenamePutsBackTheNameBox() {
+        auto* name = W<QLineEdit>("Text1");
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, "Boulder");
+        Press("cmdRename");
+        QCOMPARE(form->NodeItem(1)->text(0), QString("Boulder"));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(form->NodeItem(1)->text(0), QString("Rock"));
+        QCOMPARE(name->text(), QString("Rock"));
+        Keys(Qt::CTRL | Qt::Key_Y); // redo gives the tree and the box the new name again
+        QCOMPARE(name->text(), QString("Boulder"));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Chunk("mnuNewRock");
+        QCOMPARE(form->NodeItem(1)->text(0), QString("Rock"));
+        QCOMPARE(form->NodeItem(3)->text(0), QString("Rock_01_02"));
+        // A name typed and not applied stays through the undo of a step that did not rename.
+        ClickCanvas(40, 40);
+        name->selectAll();
+        QTest::keyClicks(name, "Typed");
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(name->text(), QString("Typed"));
+    }
+
+    // A chunk saved before it was drawn loads with one vertex. Clicking its node empties it, as
+    // selecting always did, but that alone is no step: the tree stays clean, the redo history stays,
+    // and the emptying is taken back with the next step on the piece.
+    void selectingAPieceOfOneVertexIsNoStep() {
+        Chunk("mnuNewRock"); // node 3, never drawn
+        QVERIFY(!Saved("a").empty());
+        desktop->QueueMessage(MessageAnswer::Discard); // the chunk added after the save
+        desktop->QueueOpen(FileChoice::Chosen((tmp / "a" / "_Rock.Junk").string(), "_Rock.Junk"));
+        Chunk("mnuNewRock");
+        Press("cmdLoad");
+        QCOMPARE(form->Document().Piece(3).LastIndex, 0);
+        Press("Command4"); // +x on the root, taken back: something to redo
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(!form->IsModified());
+        const int steps = form->History().Count();
+
+        SelectNode(3);
+        QCOMPARE(form->Document().CurrentPiece(), 3);
+        QCOMPARE(form->Document().Piece(3).LastIndex, -1); // emptied, as selecting does
+        QVERIFY(!form->IsModified());
+        QCOMPARE(form->History().Count(), steps);
+        QVERIFY(form->History().CanRedo());
+        const Shown selected = Now();
+        desktop->ForgetShown();
+        form->close(); // nothing unsaved: no question
+        QVERIFY(desktop->Messages().empty());
+        QVERIFY(!form->isVisible());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        ClickCanvas(100, 100); // the next step on the piece takes the emptying with it
+        QVERIFY(form->IsModified());
+        QCOMPARE(form->Document().Piece(3).LastIndex, 0);
+        const Shown drawn = Now();
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(Now() == selected);
+        QVERIFY(!form->IsModified());
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(Now() == drawn);
+    }
+
+    // Save after a Load from another folder offers that folder: OK writes the tree back where it
+    // came from, not into the program's Junk folder.
+    void saveOffersTheFolderTheTreeWasLoadedFrom() {
+        QVERIFY(!Saved("elsewhere").empty());
+        desktop->QueueOpen(FileChoice::Chosen((tmp / "elsewhere" / "_Rock.Junk").string(), "_Rock.Junk"));
+        Press("cmdLoad");
+        Press("Command4");
+        Form2* folderWindow = form->SaveFolderDialog();
+        QString offered;
+        QTimer::singleShot(0, folderWindow, [&] {
+            offered = folderWindow->Folder();
+            QTest::mouseClick(folderWindow->findChild<QPushButton*>("Command8"), Qt::LeftButton);
+        });
+        desktop->QueueMessage(MessageAnswer::Yes); // the root's file is there
+        Press("cmdSave");
+        QVERIFY(fs::equivalent(fs::path(offered.toStdString()), tmp / "elsewhere"));
+        QVERIFY(!form->IsModified());
+        QVERIFY(fs::is_empty(tmp / "Junk"));
+        QVERIFY(wright::ReadWholeFile((tmp / "elsewhere" / "_Rock.Junk").string()).find("\r\n1, 0\r\n") !=
+                std::string::npos);
+    }
+
+    // Load over unsaved work asks the close question first; Cancel leaves everything as it was.
+    void loadOverUnsavedWorkAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel) << false;
+        QTest::newRow("discard") << int(MessageAnswer::Discard) << true;
+        QTest::newRow("save") << int(MessageAnswer::Save) << true;
+    }
+    void loadOverUnsavedWorkAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(bool, loads);
+        QVERIFY(!Saved("other").empty());
+        Press("Command4");
+        QVERIFY(form->IsModified());
+        const Shown before = Now();
+        const QString caption = form->windowTitle();
+        const int steps = form->History().Count();
+        desktop->ForgetShown();
+        desktop->QueueMessage(MessageAnswer(answer));
+        const fs::path out = tmp / "saved";
+        fs::create_directories(out);
+        if (answer == int(MessageAnswer::Save)) {
+            Form2* folderWindow = form->SaveFolderDialog();
+            QTimer::singleShot(0, folderWindow, [folderWindow, out] {
+                folderWindow->SetFolder(QString::fromStdString(out.string()));
+                QTest::mouseClick(folderWindow->findChild<QPushButton*>("Command8"), Qt::LeftButton);
+            });
+        }
+        if (loads)
+            desktop->QueueOpen(FileChoice::Chosen((tmp / "other" / "_Rock.Junk").string(), "_Rock.Junk"));
+        Press("cmdLoad");
+        QCOMPARE(desktop->Messages().at(0), std::string("Save changes before closing?"));
+        QCOMPARE(desktop->shown.at(0).buttons, wright::MessageButtons::SaveDiscardCancel);
+        QCOMPARE(fs::exists(out / "_Rock.Junk"), answer == int(MessageAnswer::Save));
+        if (!loads) {
+            QCOMPARE(desktop->shown.size(), size_t(1)); // no open dialog
+            QVERIFY(Now() == before);
+            QCOMPARE(form->windowTitle(), caption);
+            QVERIFY(form->IsModified());
+            QCOMPARE(form->History().Count(), steps);
+            return;
+        }
+        QVERIFY(!form->IsModified());
+        QCOMPARE(form->History().UndoText(), QString("Load"));
+    }
+
+    // A save into the folder of the tree's former chain offers, once, to remove the files the saved
+    // tree no longer uses, naming them; nothing else in the folder is touched.
+    void aSaveOffersToRemoveTheFilesTheTreeNoLongerUses_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("unused");
+        QTest::newRow("chunk deleted, yes")
+            << "delete" << int(MessageAnswer::Yes) << QStringList{"Rock_01_01.Junk"};
+        QTest::newRow("chunk deleted, no")
+            << "delete" << int(MessageAnswer::No) << QStringList{"Rock_01_01.Junk"};
+        QTest::newRow("renamed, yes")
+            << "rename" << int(MessageAnswer::Yes) << QStringList{"_Rock.Junk", "Rock_01_01.Junk"};
+        QTest::newRow("unchanged") << "" << 0 << QStringList{};
+    }
+    void aSaveOffersToRemoveTheFilesTheTreeNoLongerUses() {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(QStringList, unused);
+        const fs::path folder = tmp / "tree";
+        QVERIFY(!Saved("tree").empty());
+        wright::WriteFileSafely((folder / "Other.Junk").string(), "not of this tree");
+        wright::WriteFileSafely((folder / "notes.txt").string(), "notes");
+        desktop->QueueOpen(FileChoice::Chosen((folder / "_Rock.Junk").string(), "_Rock.Junk"));
+        Press("cmdLoad");
+        if (change == "delete") {
+            SelectNode(2);
+            Chunk("mnuDeleteRock");
+        } else if (change == "rename") {
+            W<QLineEdit>("Text1")->setText("Pebble");
+            Press("cmdRename");
+        }
+        desktop->ForgetShown();
+        if (change != "rename")
+            desktop->QueueMessage(MessageAnswer::Yes); // the root's file is there
+        if (!unused.isEmpty())
+            desktop->QueueMessage(MessageAnswer(answer));
+        QVERIFY(form->SaveJunkTree(folder.string() + "/"));
+        const std::vector<std::string> messages = desktop->Messages();
+        if (unused.isEmpty()) {
+            QVERIFY(messages.size() == 1);
+            QVERIFY(desktop->removedFiles.empty());
+            return;
+        }
+        std::string question = "Remove the " + std::to_string(unused.size()) +
+                               (unused.size() == 1 ? " file" : " files") + " this tree no longer uses?\r";
+        for (const QString& name : unused)
+            question += "\r" + name.toStdString();
+        QCOMPARE(messages.back(), question);
+        QCOMPARE(desktop->shown.back().buttons, wright::MessageButtons::YesNo);
+        for (const QString& name : unused)
+            QCOMPARE(fs::exists(folder / name.toStdString()), answer != int(MessageAnswer::Yes));
+        QCOMPARE(desktop->removedFiles.size(),
+                 answer == int(MessageAnswer::Yes) ? size_t(unused.size()) : 0u);
+        QVERIFY(fs::exists(folder / "Other.Junk") && fs::exists(folder / "notes.txt"));
+        // Asked once: the next save into the folder has nothing more to offer.
+        desktop->ForgetShown();
+        desktop->QueueMessage(MessageAnswer::Yes);
+        QVERIFY(form->SaveJunkTree(folder.string() + "/"));
+        QCOMPARE(desktop->Messages().size(), size_t(1));
+    }
+
+    // Typing "-none-" in the Load dialog is refused: the tree in hand stays, whole and usable.
+    void theEndMarkAsAFileNameIsRefused() {
+        const Shown before = Now();
+        desktop->QueueMessage(MessageAnswer::Discard);
+        desktop->QueueOpen(FileChoice::Chosen((tmp / "Junk" / "-none-").string(), "-none-"));
+        desktop->QueueMessage();
+        Press("cmdLoad");
+        QVERIFY(desktop->Messages().back().find("names no file") != std::string::npos);
+        QVERIFY(Now() == before);
+        const int vertices = form->Document().Root().LastIndex;
+        ClickCanvas(60, 60); // the window goes on with its current piece
+        QCOMPARE(form->Document().CurrentPiece(), 1);
+        QCOMPARE(form->Document().Root().LastIndex, vertices + 1);
     }
 
     void cleanAfterSaveAndLoadAndUndoBackToThem() {

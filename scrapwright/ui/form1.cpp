@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace scrap {
 
 using wright::Place;
@@ -272,22 +274,48 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 JunkSnapshot Form1::TakeSnapshot() {
+    // An emptying by selection stands until a step changes the piece (or the tree's shape).
+    std::erase_if(emptied_, [this](const EmptiedOutline& e) {
+        return e.piece > doc_.PieceCount() || !SamePiece(doc_.Piece(e.piece), e.emptied);
+    });
+    for (const EmptiedOutline& e : emptied_)
+        doc_.Piece(e.piece) = e.before;
     lastSnapshot_ = doc_.Snapshot(lastSnapshot_);
-    lastSnapshot_.NameBox = text1_->text().toStdString();
+    lastSnapshot_.NameBox = treeName_;
+    lastSnapshot_.Emptied.clear();
+    for (const EmptiedOutline& e : emptied_) {
+        doc_.Piece(e.piece) = e.emptied;
+        lastSnapshot_.Emptied.emplace_back(e.piece, std::make_shared<const JunkPiece>(e.emptied));
+    }
     return lastSnapshot_;
 }
 
 void Form1::RestoreSnapshot(const JunkSnapshot& snapshot) {
     doc_.Restore(snapshot);
     lastSnapshot_ = snapshot;
-    // A move or a centre placing armed on the tree before is not carried over to the one put back.
+    emptied_.clear();
+    for (const auto& [piece, emptied] : snapshot.Emptied) {
+        if (piece < 1 || piece > doc_.PieceCount())
+            continue;
+        emptied_.push_back(EmptiedOutline{piece, doc_.Piece(piece), *emptied});
+        doc_.Piece(piece) = *emptied;
+    }
+    DropArming();
+    // The name box goes back with the tree it named; a name typed and not applied stays while the
+    // tree keeps its name.
+    if (snapshot.NameBox != treeName_) {
+        treeName_ = snapshot.NameBox;
+        text1_->setText(Q(treeName_));
+        text1_->setCursorPosition(0);
+    }
+    RebuildTreeView();
+    ShowCurrentPiece();
+}
+
+void Form1::DropArming() {
     PlaceCentreArmed = false;
     MoveArmed = false;
     MoveHasStart = false;
-    text1_->setText(Q(snapshot.NameBox));
-    text1_->setCursorPosition(0);
-    RebuildTreeView();
-    ShowCurrentPiece();
 }
 
 void Form1::Undo() {
@@ -354,7 +382,7 @@ void Form1::RebuildTreeView() {
     treeView1_->clear();
     items_.assign(1, nullptr);
     for (int n = 1; n <= doc_.NodeCount(); ++n)
-        AddTreeItem(n, doc_.Nodes[n]);
+        AddTreeItem(n, doc_.Node(n));
     treeView1_->expandAll();
 }
 
@@ -372,7 +400,8 @@ void Form1::SelectNode(int node) {
 // ---- start-up and selection ----
 
 void Form1::Form_Load() {
-    doc_.StartNewTree();
+    emptied_.clear();
+    doc_.New();
     RebuildTreeView();
     SelectNode(1);
 }
@@ -383,9 +412,10 @@ void Form1::TreeView1_NodeClick(QTreeWidgetItem* item) {
     int n = NodeNumber(item);
     if (n < 1)
         return;
-    doc_.CurrentPiece = static_cast<int16_t>(n);
+    if (!doc_.SetCurrentPiece(n))
+        return;
     if (doc_.Current().LastIndex < 1)
-        cmdDrawNew_Click();
+        EmptySelectedOutline();
     ShowCurrentPiece();
 }
 
@@ -394,13 +424,13 @@ void Form1::FollowTreeSelection() {
     QTreeWidgetItem* shown = selected.isEmpty() ? nullptr : selected.front();
     if (!shown) {
         // Nothing shows selected (a control click took the selection away): show the current piece.
-        if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece)) {
+        if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece())) {
             QSignalBlocker block(treeView1_);
             treeView1_->setCurrentItem(item);
         }
         return;
     }
-    if (loading_ || NodeNumber(shown) == doc_.CurrentPiece)
+    if (loading_ || NodeNumber(shown) == doc_.CurrentPiece())
         return;
     TreeView1_NodeClick(shown);
     if (treePressing_)
@@ -410,12 +440,12 @@ void Form1::FollowTreeSelection() {
 void Form1::ShowCurrentPiece() {
     if (!doc_.HasCurrent())
         return;
-    if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece); item && treeView1_->currentItem() != item) {
+    if (QTreeWidgetItem* item = NodeItem(doc_.CurrentPiece()); item && treeView1_->currentItem() != item) {
         QSignalBlocker block(treeView1_);
         treeView1_->setCurrentItem(item);
     }
     const JunkPiece& piece = doc_.Current();
-    label2_->setText(Q(wright::NumberText(int32_t{doc_.CurrentPiece - 1}) + ", " +
+    label2_->setText(Q(wright::NumberText(int32_t{doc_.CurrentPiece() - 1}) + ", " +
                        wright::NumberText(int32_t{piece.Parent}) + ", " + wright::NumberText(piece.Level)));
     ShowPieceProperties();
     DrawJunkCanvas();
@@ -429,6 +459,8 @@ void Form1::mnuNewRock_Click() {
     if (selected < 1)
         return;
     int added = doc_.AddChunk(selected, text1_->text().toStdString());
+    if (added)
+        treeName_ = text1_->text().toStdString(); // the chunk's name renamed the tree
     if (!added) {
         desktop_.ShowMessage(this,
                              "This tree already holds " + std::to_string(JunkDocument::MaxPieces) +
@@ -437,9 +469,9 @@ void Form1::mnuNewRock_Click() {
                              wright::MessageIcon::Information);
         return;
     }
-    QTreeWidgetItem* item = AddTreeItem(added, doc_.Nodes[added]);
+    QTreeWidgetItem* item = AddTreeItem(added, doc_.Node(added));
     for (int n = 1; n <= doc_.NodeCount(); ++n)
-        items_[n]->setText(0, Q(doc_.Nodes[n].Text));
+        items_[n]->setText(0, Q(doc_.Node(n).Text));
     treeView1_->scrollToItem(item); // expands the parents too
 }
 
@@ -453,6 +485,7 @@ void Form1::mnuDeleteRock_Click() {
     // The current piece follows its own piece, or falls to the deleted node's parent when it went
     // with the subtree; the selection follows the current piece.
     doc_.DeleteChunk(n);
+    emptied_.clear(); // the pieces after it moved: what was emptied is now simply the tree
     RebuildTreeView();
     ShowCurrentPiece();
 }
@@ -462,10 +495,12 @@ void Form1::cmdRename_Click() {
 }
 
 void Form1::RenameTree() {
+    // The step's before holds the name the tree had, not the one just typed: undo puts that back.
     auto step = history_.Begin("Rename");
-    doc_.RenameTree(text1_->text().toStdString());
+    treeName_ = text1_->text().toStdString();
+    doc_.RenameTree(treeName_);
     for (int n = 1; n <= doc_.NodeCount() && n < static_cast<int>(items_.size()); ++n)
-        items_[n]->setText(0, Q(doc_.Nodes[n].Text));
+        items_[n]->setText(0, Q(doc_.Node(n).Text));
 }
 
 void Form1::ShowPieceProperties() {
@@ -478,7 +513,7 @@ void Form1::ShowPieceProperties() {
     SetBoxQuietly(text4_, wright::NumberText(piece.HitPoints));
     SetBoxQuietly(text5_, wright::NumberText(piece.Score));
     label3_->setText(Q(OffsetLabel(piece.OffsetX, piece.OffsetY)));
-    bool isRoot = doc_.CurrentPiece == 1;
+    bool isRoot = doc_.CurrentPiece() == 1;
     text2_->setEnabled(isRoot);
     text3_->setEnabled(isRoot);
     label5_->setText(QString::number(piece.Children));
@@ -505,14 +540,29 @@ void Form1::DrawJunkCanvas() {
 void Form1::cmdDrawNew_Click() {
     if (!doc_.HasCurrent())
         return;
-    // Also run as a piece without an outline is selected: that emptying is a step of its own.
     auto step = history_.Begin("New outline");
+    EmptyCurrentOutline();
+}
+
+void Form1::EmptySelectedOutline() {
+    const int16_t piece = doc_.CurrentPiece();
+    auto kept = std::find_if(emptied_.begin(), emptied_.end(),
+                             [piece](const EmptiedOutline& e) { return e.piece == piece; });
+    const JunkPiece before = kept != emptied_.end() ? kept->before : doc_.Current();
+    EmptyCurrentOutline();
+    if (kept != emptied_.end())
+        kept->emptied = doc_.Current();
+    else
+        emptied_.push_back(EmptiedOutline{piece, before, doc_.Current()});
+}
+
+void Form1::EmptyCurrentOutline() {
     JunkPiece& piece = doc_.Current();
     piece.LastIndex = -1;
-    int parent = piece.Parent >= 0 && piece.Parent < static_cast<int>(doc_.Pieces.size()) ? piece.Parent : 0;
+    int parent = piece.Parent >= 0 && piece.Parent <= doc_.PieceCount() ? piece.Parent : 0;
     // Read the parent's offset first: for a loaded root the parent is the piece itself.
-    float px = doc_.Pieces[parent].OffsetX;
-    float py = doc_.Pieces[parent].OffsetY;
+    float px = doc_.Piece(parent).OffsetX;
+    float py = doc_.Piece(parent).OffsetY;
     piece.OffsetX = -px;
     piece.OffsetY = -py;
     DrawJunkCanvas();

@@ -2,6 +2,7 @@
 // The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
 #include "crashrecovery.h"
 #include "junkdocument.h"
+#include "junktree.h"
 #include "properties.h"
 #include "undohistory.h"
 
@@ -114,6 +115,8 @@ public:
     bool OfferRecovery();
     // The folder the tree was last loaded from or saved to; empty for a tree that never was.
     const std::string& TreeFolder() const { return treeFolder_; }
+    // The files of the chain last loaded from or saved to TreeFolder, in chain order.
+    const std::vector<std::string>& ChainFiles() const { return chainFiles_; }
 
     // Drawing-tool state.
     bool PlaceCentreArmed = false;
@@ -147,6 +150,17 @@ private:
     float CanvasHalfHeight() const;
     JunkSnapshot TakeSnapshot();
     void RestoreSnapshot(const JunkSnapshot& snapshot);
+    // A move or a centre placing waiting for its click is dropped, with its first click, when the tree
+    // it was armed on is replaced (undo, redo, recovery): never the one without the other.
+    void DropArming();
+    // Selecting a piece of fewer than two vertex slots empties its outline. That is no step of its own:
+    // the piece as it was is kept here, and the snapshots hold it so, until a step changes the piece.
+    void EmptySelectedOutline();
+    // The emptying of the current piece that New Drawing and a selection share.
+    void EmptyCurrentOutline();
+    // After a save into folder: offers to remove the files of the tree's former chain there that the
+    // saved tree no longer uses.
+    void OfferToRemoveUnusedFiles(const std::string& folder, const SavePlan& plan);
     // Save's folder dialog and the save itself; false when cancelled, refused or failed.
     bool SaveWithDialog();
     bool LoadWithDialog();
@@ -162,6 +176,15 @@ private:
     wright::UndoHistory<JunkSnapshot> history_;
     wright::CrashRecovery recovery_;
     std::string treeFolder_;
+    std::vector<std::string> chainFiles_; // the files of the chain last loaded or saved, in treeFolder_
+    // The name the tree was last named from (start-up, Rename, New chunk, Load, Recover); undo puts the
+    // name box back to it with the tree, and typing in the box alone changes nothing here.
+    std::string treeName_ = "My Junk";
+    struct EmptiedOutline {
+        int16_t piece = 0;
+        JunkPiece before, emptied;
+    };
+    std::vector<EmptiedOutline> emptied_;
     std::string backgroundPath_;
     bool loading_ = false;
     bool fillingBoxes_ = false;

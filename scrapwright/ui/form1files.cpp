@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace scrap {
 
@@ -57,6 +59,11 @@ Form2* Form1::SaveFolderDialog() {
 void Form1::cmdLoad_Click() {
     if (loading_)
         return;
+    // A load replaces the whole tree: unsaved work gets the close question first, and Cancel (or a
+    // save that did not go through) leaves everything as it was.
+    history_.EndEdit();
+    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveWithDialog(); }))
+        return;
     bool taken = false;
     {
         // The load is one step; the name box and the caption are the window's, not the tree's.
@@ -92,8 +99,12 @@ bool Form1::LoadWithDialog() {
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
-    doc_.CurrentPiece = 1;
+    (void)doc_.SetCurrentPiece(1);
     ShowCurrentPiece();
+    // The tree's folder is the one it was read from: the next save offers it.
+    std::error_code ec;
+    if (std::filesystem::is_directory(treeFolder_, ec))
+        SaveFolderDialog()->SetFolder(QString::fromStdString(treeFolder_));
     return true;
 }
 
@@ -108,7 +119,7 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
     auto showNodesRead = [&] {
         QTreeWidgetItem* last = nullptr;
         for (int n = shownNodes + 1; n <= loaded.NodeCount(); ++n) {
-            last = AddTreeItem(n, loaded.Nodes[n]);
+            last = AddTreeItem(n, loaded.Node(n));
             // Every node read is made visible: its parents open.
             if (QTreeWidgetItem* parent = last->parent())
                 parent->setExpanded(true);
@@ -139,6 +150,9 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
     }
     showNodesRead();
     doc_ = std::move(loaded);
+    emptied_.clear();
+    treeFolder_ = folder;
+    chainFiles_ = result.files;
     if (!result.message.empty())
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Information);
     DrawJunkCanvas();
@@ -176,8 +190,8 @@ bool Form1::SaveJunkTree(const std::string& folder) {
         ShowError("Cannot save into \"" + folder + "\": the folder does not exist. Nothing was saved.");
         return false;
     }
-    for (int i = 1; i <= doc_.NodeCount() && i < static_cast<int>(doc_.Pieces.size()); ++i)
-        doc_.Pieces[i].Scale = doc_.Root().Scale;
+    for (int i = 1; i <= doc_.NodeCount(); ++i)
+        doc_.Piece(i).Scale = doc_.Root().Scale;
 
     std::string rootBase;
     for (const PlannedFile& f : plan.files) {
@@ -201,12 +215,16 @@ bool Form1::SaveJunkTree(const std::string& folder) {
         return false;
     }
     for (const PlannedFile& f : plan.files)
-        doc_.Pieces[f.node].Children = f.children;
+        doc_.Piece(f.node).Children = f.children;
     if (plan.emptyNameStop) {
         desktop_.ShowMessage(this, EmptyNameMessage, wright::MessageIcon::None);
         return false;
     }
+    OfferToRemoveUnusedFiles(folder, plan);
     treeFolder_ = folder;
+    chainFiles_.clear();
+    for (const PlannedFile& f : plan.files)
+        chainFiles_.push_back(f.baseName + ".Junk");
     SetCaption("Qurzo Junk Editor - " + rootBase);
     ShowPieceProperties();
     // The scales and child counts the save put right are what is on disk now.
@@ -214,13 +232,44 @@ bool Form1::SaveJunkTree(const std::string& folder) {
     return true;
 }
 
+void Form1::OfferToRemoveUnusedFiles(const std::string& folder, const SavePlan& plan) {
+    std::error_code ec;
+    // Only the folder the former chain lives in holds its files.
+    if (treeFolder_.empty() || chainFiles_.empty() || !std::filesystem::equivalent(treeFolder_, folder, ec))
+        return;
+    std::set<std::string> used;
+    for (const PlannedFile& f : plan.files)
+        used.insert(f.baseName + ".Junk");
+    std::vector<std::string> unused;
+    for (const std::string& name : chainFiles_) {
+        const std::string path = wright::JoinPath(folder, name);
+        if (!used.count(name) && std::filesystem::is_regular_file(path, ec) &&
+            std::find(unused.begin(), unused.end(), name) == unused.end())
+            unused.push_back(name);
+    }
+    if (unused.empty())
+        return;
+    std::string question = UnusedFilesQuestion(static_cast<int>(unused.size())) + "\r";
+    for (const std::string& name : unused)
+        question += "\r" + name;
+    if (desktop_.ShowMessage(this, question, wright::MessageIcon::Question, wright::MessageButtons::YesNo) !=
+        wright::MessageAnswer::Yes)
+        return;
+    std::string kept;
+    for (const std::string& name : unused)
+        if (!desktop_.RemoveFile(wright::JoinPath(folder, name)))
+            kept += "\r" + name;
+    if (!kept.empty())
+        ShowError("These files could not be removed from \"" + folder + "\":" + kept);
+}
+
 // ---- crash recovery ----
 
 std::function<wright::RecoveryDocument()> Form1::TakeForKeeping() {
     // The snapshot shares its pieces with the history; the worker reads nothing of the window.
     JunkSnapshot tree = doc_.Snapshot(lastSnapshot_);
-    JunkWindowFacts window{text1_->text().toStdString(), RootName, OpenedName, treeFolder_,
-                           windowTitle().toStdString()};
+    JunkWindowFacts window{text1_->text().toStdString(), RootName,   OpenedName, treeFolder_,
+                           windowTitle().toStdString(),  chainFiles_};
     return [tree = std::move(tree), window = std::move(window)] {
         JunkDocument doc;
         doc.Restore(tree);
@@ -248,6 +297,9 @@ bool Form1::TakeUpRecovered(const wright::RecoveryDocument& kept) {
         // started with; the names and the caption are the window's, as after a load.
         auto step = history_.Begin("Recover");
         doc_ = std::move(recovered.Doc);
+        emptied_.clear();
+        DropArming();
+        treeName_ = recovered.Window.NameBox;
         text1_->setText(QString::fromStdString(recovered.Window.NameBox));
         text1_->setCursorPosition(0);
         RebuildTreeView();
@@ -256,6 +308,7 @@ bool Form1::TakeUpRecovered(const wright::RecoveryDocument& kept) {
     RootName = recovered.Window.RootName;
     OpenedName = recovered.Window.OpenedName;
     treeFolder_ = recovered.Window.Folder;
+    chainFiles_ = recovered.Window.Chain;
     if (!recovered.Window.Caption.empty())
         SetCaption(recovered.Window.Caption);
     // The next save offers the folder the tree came from, as it would have before the crash.

@@ -128,7 +128,7 @@ void Form1::Command9_Click() {
     // Seeded anew from the clock at every press, so two presses give two shapes.
     RandomSource next = randomSource_ ? randomSource_ : ClockSeededSource();
     StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
-    doc_.CurrentPiece = 1;
+    (void)doc_.SetCurrentPiece(1);
     cmdDrawEnd_Click();
     // The root is current now, so the tree shows it selected.
     ShowCurrentPiece();

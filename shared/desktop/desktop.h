@@ -1,6 +1,7 @@
 #pragma once
 // The one way every editor reaches the desktop: file dialogs, message and input boxes, clipboard,
 // keyboard, screen, viewer and event pumping. QtDesktop serves the programs; tests script it.
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     virtual void OpenInViewer(const std::string& path, const std::string& workingFolder) = 0;
     // Lets pending window events run, from inside a long command.
     virtual void ProcessEvents() = 0;
+    // Moves a file the user chose to remove to the desktop's trash where there is one, and deletes it
+    // otherwise; false when it is still there. This plain form only deletes.
+    virtual bool RemoveFile(const std::string& path) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return !std::filesystem::exists(path, ec);
+    }
 };
 
 } // namespace wright

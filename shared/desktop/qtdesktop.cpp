@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -196,6 +197,12 @@ void QtDesktop::OpenInViewer(const std::string& path, const std::string&) {
 
 void QtDesktop::ProcessEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool QtDesktop::RemoveFile(const std::string& path) {
+    QFile file(Q(path));
+    // The trash lets a designer take a removal back; a desktop without one gets a plain delete.
+    return file.moveToTrash() || file.remove() || !file.exists();
 }
 
 } // namespace wright

@@ -24,6 +24,7 @@ public:
     int ScreenWidth() override;
     void OpenInViewer(const std::string& path, const std::string& workingFolder) override;
     void ProcessEvents() override;
+    bool RemoveFile(const std::string& path) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

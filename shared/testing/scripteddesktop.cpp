@@ -1,6 +1,7 @@
 #include "scripteddesktop.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace wright::testing {
 
@@ -81,6 +82,13 @@ std::string ScriptedDesktop::InputBox(QWidget*, const std::string& prompt, const
     shown.push_back({Kind::Input, prompt, {}, {}, title, defaultAnswer, {}});
     Answer a;
     return Take(Kind::Input, prompt, a) ? a.input : std::string();
+}
+
+bool ScriptedDesktop::RemoveFile(const std::string& path) {
+    removedFiles.push_back(path);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !std::filesystem::exists(path, ec);
 }
 
 void ScriptedDesktop::ProcessEvents() {

@@ -57,6 +57,9 @@ public:
         openedInViewer.push_back(path);
     }
     void ProcessEvents() override;
+    // Deletes the file (no trash in a test) and notes it.
+    bool RemoveFile(const std::string& path) override;
+    std::vector<std::string> removedFiles;
 
 private:
     struct Answer {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
+#include <type_traits>
 
 namespace wright::cli {
 
@@ -47,16 +49,15 @@ LoadedTree LoadJunk(const std::string& path) {
         t.lastNext = "-none-";
         t.files.assign(1, "");
         t.files.push_back(path);
-        for (int n = 2; n <= t.doc.PieceCount; ++n)
-            t.files.push_back(JoinPath(folder, t.doc.Nodes[n].Text));
+        for (int n = 2; n <= t.doc.PieceCount(); ++n)
+            t.files.push_back(JoinPath(folder, t.doc.Node(n).Text));
         if (!t.stopMessage.empty()) {
             JunkPiece last;
             t.lastNext = scrap::ReadJunkFile(t.files.back(), last);
         }
     } else {
-        t.doc.StartEmptyTree();
-        t.lastNext = scrap::ReadJunkFile(path, t.doc.Pieces[1]);
-        t.doc.CurrentPiece = 1;
+        t.doc.Clear();
+        t.lastNext = scrap::ReadJunkFile(path, t.doc.Root());
         t.files = {"", path};
     }
     return t;
@@ -105,8 +106,8 @@ void WarnFarOutside(JunkDocument& doc, const std::vector<std::string>& files,
                     std::vector<Finding>& findings) {
     const int size = scrap::CanvasSize;
     scrap::BuildJunkCanvas(doc, size, size, ""); // works out every piece's screen points
-    for (int n = 1; n <= doc.PieceCount && n < static_cast<int>(files.size()); ++n) {
-        const JunkPiece& p = doc.Pieces[n];
+    for (int n = 1; n <= doc.PieceCount() && n < static_cast<int>(files.size()); ++n) {
+        const JunkPiece& p = doc.Piece(n);
         for (int v = 0; v < p.LastIndex && v < scrap::VertexSlots; ++v) {
             const wright::Pt at = p.ScreenPts[v];
             if (FarOutside(at.x, at.y, size, size)) {
@@ -164,27 +165,38 @@ public:
     Json Dump(const std::string& path) const override {
         LoadedTree t = LoadJunk(path);
         Json pieces = Json::Array();
-        for (int n = 1; n <= t.doc.PieceCount; ++n) {
-            const JunkPiece& p = t.doc.Pieces[n];
-            Json verts = Json::Array();
-            for (const Changes::P& v : FileVertices(p))
-                verts.Push(std::move(Json::Array()
-                                         .Push(Json::Number(static_cast<int32_t>(v.x)))
-                                         .Push(Json::Number(static_cast<int32_t>(v.y)))));
-            std::string next = n < t.doc.PieceCount ? t.doc.Nodes[n + 1].Text : t.lastNext;
+        for (int n = 1; n <= t.doc.PieceCount(); ++n) {
+            const JunkPiece& p = t.doc.Piece(n);
+            std::string next = n < t.doc.PieceCount() ? t.doc.Node(n + 1).Text : t.lastNext;
             Json piece = Json::Object();
-            piece.Add("file", Json::String(FileTitle(t.files[n])))
-                .Add("vertices", std::move(verts))
-                .Add("level", Json::Number(p.Level))
-                .Add("offset",
-                     std::move(Json::Array().Push(Json::Number(p.OffsetX)).Push(Json::Number(p.OffsetY))))
-                .Add("children", Json::Number(int32_t{p.Children}))
-                .Add("scale", Json::Number(p.Scale))
-                .Add("next", Json::String(next))
-                .Add("parent", Json::Number(ParentLine(p)))
-                .Add("score", Json::Number(p.Score))
-                .Add("odds", Json::Number(p.Odds))
-                .Add("hitPoints", Json::Number(p.HitPoints));
+            piece.Add("file", Json::String(FileTitle(t.files[n])));
+            // The piece's stored fields in the file's order; the next-file text stands before the parent.
+            scrap::ForEachStoredField([&](const auto& field) {
+                const auto& value = p.*field.member;
+                using V = std::remove_cvref_t<decltype(value)>;
+                const std::string_view key = field.dumpKey;
+                if (key.empty())
+                    return; // given with another field
+                if constexpr (!std::is_arithmetic_v<V>) {
+                    Json verts = Json::Array();
+                    for (const Changes::P& v : FileVertices(p))
+                        verts.Push(std::move(Json::Array()
+                                                 .Push(Json::Number(static_cast<int32_t>(v.x)))
+                                                 .Push(Json::Number(static_cast<int32_t>(v.y)))));
+                    piece.Add(field.dumpKey, std::move(verts));
+                } else if (std::string_view(field.name) == "OffsetX") {
+                    piece.Add(
+                        field.dumpKey,
+                        std::move(Json::Array().Push(Json::Number(p.OffsetX)).Push(Json::Number(p.OffsetY))));
+                } else if (std::string_view(field.name) == "Parent") {
+                    piece.Add("next", Json::String(next));
+                    piece.Add(field.dumpKey, Json::Number(ParentLine(p)));
+                } else if constexpr (std::is_floating_point_v<V>) {
+                    piece.Add(field.dumpKey, Json::Number(value));
+                } else {
+                    piece.Add(field.dumpKey, Json::Number(int32_t{value}));
+                }
+            });
             pieces.Push(std::move(piece));
         }
         Json out = Json::Object();
@@ -200,36 +212,48 @@ public:
         Changes changes;
         if (ta.rootName != tb.rootName && !ta.rootName.empty() && !tb.rootName.empty())
             changes.Line("tree renamed from " + Quoted(ta.rootName) + " to " + Quoted(tb.rootName));
-        const int common = std::min(ta.doc.PieceCount, tb.doc.PieceCount);
+        const int common = std::min(ta.doc.PieceCount(), tb.doc.PieceCount());
         auto parentName = [](const LoadedTree& t, const JunkPiece& p) {
             int n = p.Parent;
-            return n >= 1 && n <= t.doc.PieceCount ? PieceLabel(t, n) : "piece " + std::to_string(n);
+            return n >= 1 && n <= t.doc.PieceCount() ? PieceLabel(t, n) : "piece " + std::to_string(n);
         };
         for (int n = 1; n <= common; ++n) {
-            const JunkPiece& pa = ta.doc.Pieces[n];
-            const JunkPiece& pb = tb.doc.Pieces[n];
+            const JunkPiece& pa = ta.doc.Piece(n);
+            const JunkPiece& pb = tb.doc.Piece(n);
             const std::string label = PieceLabel(tb, n);
             const std::string prefix = label + ": ";
             if (PieceLabel(ta, n) != label && ta.rootName == tb.rootName)
                 changes.Line("piece " + std::to_string(n) + ": file " + Quoted(PieceLabel(ta, n)) +
                              " is now " + Quoted(label));
-            changes.Points(prefix, "vertex", FileVertices(pa), FileVertices(pb));
-            std::string from = PointText(pa.OffsetX, pa.OffsetY), to = PointText(pb.OffsetX, pb.OffsetY);
-            if (from != to)
-                changes.Line(prefix + "centre offset moved from " + from + " to " + to);
-            if (n > 1)
-                changes.Value(prefix, "parent", parentName(ta, pa), parentName(tb, pb));
-            changes.Value(prefix, "level", pa.Level, pb.Level);
-            changes.Value(prefix, "children", int32_t{pa.Children}, int32_t{pb.Children});
-            changes.Value(prefix, "scale", pa.Scale, pb.Scale);
-            changes.Value(prefix, "score", pa.Score, pb.Score);
-            changes.Value(prefix, "odds", pa.Odds, pb.Odds);
-            changes.Value(prefix, "hit points", pa.HitPoints, pb.HitPoints);
+            // The piece's stored fields in the file's order.
+            scrap::ForEachStoredField([&](const auto& field) {
+                const auto& a = pa.*field.member;
+                const auto& b = pb.*field.member;
+                using V = std::remove_cvref_t<decltype(a)>;
+                const std::string_view what = field.diffLabel;
+                if (what.empty())
+                    return; // given with another field
+                if constexpr (!std::is_arithmetic_v<V>) {
+                    changes.Points(prefix, field.diffLabel, FileVertices(pa), FileVertices(pb));
+                } else if (std::string_view(field.name) == "OffsetX") {
+                    std::string from = PointText(pa.OffsetX, pa.OffsetY),
+                                to = PointText(pb.OffsetX, pb.OffsetY);
+                    if (from != to)
+                        changes.Line(prefix + field.diffLabel + " moved from " + from + " to " + to);
+                } else if (std::string_view(field.name) == "Parent") {
+                    if (n > 1)
+                        changes.Value(prefix, field.diffLabel, parentName(ta, pa), parentName(tb, pb));
+                } else if constexpr (std::is_floating_point_v<V>) {
+                    changes.Value(prefix, field.diffLabel, a, b);
+                } else {
+                    changes.Value(prefix, field.diffLabel, int32_t{a}, int32_t{b});
+                }
+            });
         }
-        for (int n = common + 1; n <= tb.doc.PieceCount; ++n)
-            changes.Line(PieceLabel(tb, n) + ": added, below " + parentName(tb, tb.doc.Pieces[n]) +
-                         ", with " + std::to_string(FileVertices(tb.doc.Pieces[n]).size()) + " vertices");
-        for (int n = common + 1; n <= ta.doc.PieceCount; ++n)
+        for (int n = common + 1; n <= tb.doc.PieceCount(); ++n)
+            changes.Line(PieceLabel(tb, n) + ": added, below " + parentName(tb, tb.doc.Piece(n)) + ", with " +
+                         std::to_string(FileVertices(tb.doc.Piece(n)).size()) + " vertices");
+        for (int n = common + 1; n <= ta.doc.PieceCount(); ++n)
             changes.Line(PieceLabel(ta, n) + ": removed");
         return changes.Take();
     }
@@ -242,7 +266,7 @@ public:
         LoadedTree t = LoadJunk(path);
         if (!t.rootName.empty())
             t.doc.RenameTree(t.rootName);
-        t.doc.CurrentPiece = 1;
+        (void)t.doc.SetCurrentPiece(1);
         Picture picture;
         picture.size = size;
         picture.drawing = scrap::BuildJunkCanvas(t.doc, size.width, size.height, "");
@@ -261,7 +285,7 @@ private:
         scrap::ChainResult r =
             scrap::ReadJunkChain(folder, rootFile, scrap::RootNameFromOpened(rootFile), doc, [&](int piece) {
                 if (piece >= 2)
-                    names.push_back(doc.Nodes[static_cast<size_t>(piece)].Text);
+                    names.push_back(doc.Node(piece).Text);
             });
         const int read = static_cast<int>(names.size()) - 1;
         for (int n = 1; n <= read; ++n) {
@@ -286,13 +310,13 @@ private:
             return false;
         }
         std::vector<std::string> paths{""};
-        for (int n = 1; n <= doc.PieceCount; ++n)
+        for (int n = 1; n <= doc.PieceCount(); ++n)
             paths.push_back(JoinPath(folder, names[n]));
         if (!r.message.empty())
-            findings.push_back(ChainStop(r.message, names, paths, doc.PieceCount));
-        for (int n = 1; n <= doc.PieceCount; ++n) {
-            std::string nextText = n < doc.PieceCount ? names[n + 1] : "-none-";
-            WarnPiece(doc.Pieces[n], paths[n], NeedsQuoting(nextText) ? NextFileLine(paths[n]) : 0, nextText,
+            findings.push_back(ChainStop(r.message, names, paths, doc.PieceCount()));
+        for (int n = 1; n <= doc.PieceCount(); ++n) {
+            std::string nextText = n < doc.PieceCount() ? names[n + 1] : "-none-";
+            WarnPiece(doc.Piece(n), paths[n], NeedsQuoting(nextText) ? NextFileLine(paths[n]) : 0, nextText,
                       findings);
         }
         WarnFarOutside(doc, paths, findings);
@@ -340,20 +364,19 @@ private:
                            std::set<std::string>& checked) {
         checked.insert(path);
         JunkDocument doc;
-        doc.StartEmptyTree();
+        doc.Clear();
         int nextLine = 0;
         std::string next;
         try {
-            next = scrap::ReadJunkFile(path, doc.Pieces[1], &nextLine);
+            next = scrap::ReadJunkFile(path, doc.Root(), &nextLine);
         } catch (const std::exception& e) {
             findings.push_back(FaultFrom(e, path));
             return;
         }
-        doc.CurrentPiece = 1;
         if (warnStray && !IsRootName(FileTitle(path)))
             findings.push_back(
                 {path, 0, "no tree in this folder reaches this piece: no root file's chain names it", true});
-        WarnPiece(doc.Pieces[1], path, nextLine, next, findings);
+        WarnPiece(doc.Root(), path, nextLine, next, findings);
         WarnFarOutside(doc, {"", path}, findings);
     }
 };
