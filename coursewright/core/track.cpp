@@ -49,7 +49,8 @@ bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
            PathCount == other.PathCount && Laps == other.Laps && Rescale == other.Rescale &&
            Description == other.Description && DocumentDescription == other.DocumentDescription &&
            ScreenWrapping == other.ScreenWrapping && SecondEndPending == other.SecondEndPending &&
-           PathStage == other.PathStage && same(Checkpoints, other.Checkpoints) && same(Paths, other.Paths) &&
+           PathStage == other.PathStage && SetCentreArmed == other.SetCentreArmed &&
+           Selected == other.Selected && same(Checkpoints, other.Checkpoints) && same(Paths, other.Paths) &&
            (Fences == other.Fences ||
             std::equal(Fences->begin(), Fences->end(), other.Fences->begin(), other.Fences->end(), same));
 }

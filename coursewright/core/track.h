@@ -81,8 +81,14 @@ struct TrackSnapshot {
     // it is being typed in.
     std::string DocumentDescription;
     bool ScreenWrapping = false;
+    // What decides the next click comes back with the track: the half-placed checkpoint, the stage of
+    // the path point under construction and an armed "Set Center" (which set that stage to the centre
+    // click: the two go together), and the entries selected in the three lists (-1 for none): the fence
+    // a click adds to and the path point Set Center moves.
     bool SecondEndPending = false;
     int16_t PathStage = 0;
+    bool SetCentreArmed = false;
+    std::array<int16_t, 3> Selected{-1, -1, -1};
     bool operator==(const TrackSnapshot& other) const;
 };
 

@@ -34,6 +34,7 @@ KeptTrackWindow Working() {
     kept.Track.ScreenWrapping = true;
     kept.Track.SecondEndPending = true;
     kept.Track.PathStage = 2;
+    kept.Track.SetCentreArmed = true;
     kept.FilePath = "/tracks/Oval.Track";
     kept.FileLabel = "Oval.Track";
     kept.Mode = AddFencePoints;
@@ -90,6 +91,28 @@ TEST(TrackRecovery, FactsThatCannotBeReadGiveWhatALoadWould) {
         FAIL() << "an entry without its track was taken up";
     } catch (const wright::FileError& e) {
         EXPECT_NE(std::string(e.what()).find("\"kept.Track\": line 1"), std::string::npos) << e.what();
+    }
+}
+
+// An armed Set Center comes back with the centre-click stage it set, or not at all; an entry kept
+// before the arming was kept comes back unarmed.
+TEST(TrackRecovery, SetCenterComesBackOnlyWithItsStage) {
+    const struct {
+        const char* armed; // nullptr: no such fact
+        const char* stage;
+        bool armedBack;
+        int stageBack;
+    } cases[] = {{"1", "2", true, 2}, {"1", "1", false, 1}, {"1", "x", false, 0}, {nullptr, "2", false, 2}};
+    for (const auto& c : cases) {
+        wright::RecoveryDocument doc = KeepTrackWindow(Working());
+        std::erase_if(doc.facts,
+                      [](const auto& f) { return f.first == "set-centre-armed" || f.first == "path-stage"; });
+        doc.facts.emplace_back("path-stage", c.stage);
+        if (c.armed)
+            doc.facts.emplace_back("set-centre-armed", c.armed);
+        const KeptTrackWindow back = TakeUpTrackWindow(doc, "kept.Track", {});
+        EXPECT_EQ(back.Track.SetCentreArmed, c.armedBack) << c.stage;
+        EXPECT_EQ(back.Track.PathStage, c.stageBack) << c.stage;
     }
 }
 

@@ -281,6 +281,7 @@ private slots:
 
         // After New the button stays visible; pressed with no fence it changes nothing and hides.
         Press("Command1");
+        desktop->QueueMessage(wright::MessageAnswer::Discard); // New asks first: the work is unsaved
         Press("Command7");
         QVERIFY(!Find<QPushButton>("Command2")->isHidden());
         Press("Command2");
@@ -329,6 +330,7 @@ private slots:
         Click(30, 30); // half of a second checkpoint
         Press("Command1");
         Click(10, 10);
+        desktop->QueueMessage(wright::MessageAnswer::Discard); // New asks first: the work is unsaved
         Press("Command7");
         QCOMPARE(doc.CheckpointCount, int16_t(0));
         QCOMPARE(doc.LastFence, int16_t(-1));

@@ -59,7 +59,14 @@ void FrmEditorMain::SetLabel1(const std::string& text) {
     label1_->setText(Q(text));
 }
 
+bool FrmEditorMain::MayReplaceTrack() {
+    history_.EndEdit();
+    return wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); });
+}
+
 void FrmEditorMain::Command7_Click() {
+    if (!MayReplaceTrack())
+        return;
     auto step = history_.Begin("New");
     doc_->LastFence = -1;
     doc_->CheckpointCount = 0;
@@ -70,6 +77,8 @@ void FrmEditorMain::Command7_Click() {
 }
 
 void FrmEditorMain::Command3_Click() {
+    if (!MayReplaceTrack())
+        return;
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
         wright::RunFileDialog(desktop_, this, wright::dialogs::TrackLoad);
