@@ -103,11 +103,11 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     };
 
     bool secondEndPending = false;
-    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount < MaxCheckpoints) {
+    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount() < MaxCheckpoints) {
         const auto x = single(FirstEndXFact);
         const auto y = single(FirstEndYFact);
         if (x && y) {
-            Checkpoint& slot = read->Checkpoints[static_cast<size_t>(read->CheckpointCount)];
+            Checkpoint& slot = read->Checkpoints()[static_cast<size_t>(read->CheckpointCount())];
             slot.X1 = *x;
             slot.Y1 = *y;
             secondEndPending = true;

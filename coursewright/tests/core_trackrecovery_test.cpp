@@ -14,16 +14,16 @@ namespace {
 // positions are ones whose fractions of the canvas the file holds exactly.
 KeptTrackWindow Working() {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {100, 90, 100, 150};
-    doc.Checkpoints[1] = {123.25f, 77.7f, 0, 0}; // the first end of the half-placed one
-    doc.LastFence = 0;
-    doc.Fences[0].LastPoint = 1;
-    doc.Fences[0].Points[0] = {50, 60};
-    doc.Fences[0].Points[1] = {600, 60};
-    doc.PathCount = 1;
-    doc.Paths[0] = {10, 30, 30, 45, 0, 0, 50, 90};
-    doc.Paths[1] = {200, 300, 210, 330, 0, 0, 0, 0}; // under construction
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {100, 90, 100, 150};
+    doc.Checkpoints()[1] = {123.25f, 77.7f, 0, 0}; // the first end of the half-placed one
+    doc.SetLastFence(0);
+    doc.Fences()[0].LastPoint = 1;
+    doc.Fences()[0].Points[0] = {50, 60};
+    doc.Fences()[0].Points[1] = {600, 60};
+    doc.SetPathCount(1);
+    doc.Paths()[0] = {10, 30, 30, 45, 0, 0, 50, 90};
+    doc.Paths()[1] = {200, 300, 210, 330, 0, 0, 0, 0}; // under construction
     doc.Description = "Oval";
 
     KeptTrackWindow kept;
@@ -122,7 +122,7 @@ TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {
     KeptTrackWindow kept = Working();
     TrackDocument doc;
     RestoreTrack(doc, kept.Track);
-    doc.Checkpoints[0].Y1 = 100; // 100 / 480 has no exact 7-digit fraction
+    doc.Checkpoints()[0].Y1 = 100; // 100 / 480 has no exact 7-digit fraction
     kept.Track = SnapshotTrack(doc, {});
     const wright::RecoveryDocument first = KeepTrackWindow(kept);
     const KeptTrackWindow back = TakeUpTrackWindow(first, "kept.Track", {});
@@ -131,7 +131,7 @@ TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {
     WriteTrackFile(writer, doc);
     wright::ValueLineReader reader;
     reader.OpenText("saved.Track", writer.Content());
-    EXPECT_EQ((*back.Track.Checkpoints)[0].Y1, ReadTrackFile(reader, {}).Checkpoints[0].Y1);
+    EXPECT_EQ((*back.Track.Checkpoints)[0].Y1, ReadTrackFile(reader, {}).Checkpoints()[0].Y1);
     EXPECT_NEAR((*back.Track.Checkpoints)[0].Y1, 100, 1e-4);
     EXPECT_EQ(KeepTrackWindow(back).files, first.files);
 }

@@ -130,7 +130,7 @@ private slots:
         const std::string good = dir->File("Rally/good.Track");
         WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Load(good, 0), QStringList());
-        QCOMPARE(form->Document().LastFence, int16_t(0));
+        QCOMPARE(form->Document().LastFence(), int16_t(0));
     }
     void cleanup() {
         form.reset();

@@ -76,13 +76,14 @@ void MakeEdits(FrmEditorMain& form) {
     QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
     Click(form, 50, 60);
     Click(form, 600, 60);
-    Type(form, "Text1", "7");
-    Type(form, "Text3", "Oval, wider");
     QTest::mouseClick(Find<QRadioButton>(form, "Opt1_2"), Qt::LeftButton);
     Click(form, 200, 300);
     Pick(form, "List1", 1);
     Pick(form, "List2", 0);
     QTest::mouseClick(Find<QPushButton>(form, "Command12"), Qt::LeftButton);
+    // Steps last, so the work is kept after the picks and the arming, which are no steps themselves.
+    Type(form, "Text1", "7");
+    Type(form, "Text3", "Oval, wider");
 }
 
 // An entry as an editor killed before it could close would leave it.
@@ -219,8 +220,8 @@ private slots:
         TempFolder home("course-recovery-home");
         UseDataHome(home.str());
         course::TrackDocument lost;
-        lost.CheckpointCount = 1;
-        lost.Checkpoints[0] = {10, 20, 30, 40};
+        lost.SetCheckpointCount(1);
+        lost.Checkpoints()[0] = {10, 20, 30, 40};
         wright::ValueLineWriter writer;
         course::WriteTrackFile(writer, lost);
         LeaveEntry(damaged ? " 2 \r\n 0.5 \r\n" : writer.Content());

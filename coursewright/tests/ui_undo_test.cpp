@@ -193,25 +193,25 @@ private slots:
         Click(150, 300);
         Click(150, 400);
         Click(170, 350);
-        QCOMPARE(doc.PathCount, int16_t(2));
+        QCOMPARE(doc.PathCount(), int16_t(2));
         Press("Command12");
         Click(250, 350);
-        QCOMPARE(doc.Paths[1].CentreX, 250.f);
+        QCOMPARE(doc.Paths()[1].CentreX, 250.f);
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(form->State().SetCentreArmed);
         QCOMPARE(form->State().PathStage, int16_t(2));
-        QCOMPARE(doc.Paths[1].CentreX, 170.f);
+        QCOMPARE(doc.Paths()[1].CentreX, 170.f);
         Click(400, 100);
-        QCOMPARE(doc.PathCount, int16_t(2));
+        QCOMPARE(doc.PathCount(), int16_t(2));
         QCOMPARE(Find<QListWidget>("List3")->count(), 2);
-        QCOMPARE(doc.Paths[1].CentreX, 400.f);
-        QCOMPARE(doc.Paths[1].CentreY, 100.f);
+        QCOMPARE(doc.Paths()[1].CentreX, 400.f);
+        QCOMPARE(doc.Paths()[1].CentreY, 100.f);
         // Undone and redone: the arming goes and comes with the stage.
         Keys(Qt::CTRL | Qt::Key_Z);
         Keys(Qt::CTRL | Qt::Key_Y);
         QVERIFY(!form->State().SetCentreArmed);
         QCOMPARE(form->State().PathStage, int16_t(0));
-        QCOMPARE(doc.PathCount, int16_t(2));
+        QCOMPARE(doc.PathCount(), int16_t(2));
     }
 
     // The entry picked in a list is where the change was made, and undo and redo pick it again: the next
@@ -223,14 +223,14 @@ private slots:
         Click(450, 100);
         Pick("List2", 0);
         Click(300, 150);
-        QCOMPARE(doc.Fences[0].LastPoint, int16_t(3));
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(3));
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
         Keys(Qt::CTRL | Qt::Key_Y);
         QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
         Click(310, 160);
-        QCOMPARE(doc.Fences[0].LastPoint, int16_t(4));
-        QCOMPARE(doc.Fences[1].LastPoint, int16_t(1));
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(4));
+        QCOMPARE(doc.Fences()[1].LastPoint, int16_t(1));
 
         Mode(2);
         Click(150, 300);
@@ -239,12 +239,12 @@ private slots:
         Pick("List3", 0);
         Press("Command12");
         Click(250, 350); // Path 0's centre
-        QCOMPARE(doc.Paths[0].CentreX, 250.f);
+        QCOMPARE(doc.Paths()[0].CentreX, 250.f);
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Find<QListWidget>("List3")->currentRow(), 0);
         Click(260, 360);
-        QCOMPARE(doc.Paths[0].CentreX, 260.f);
-        QCOMPARE(doc.Paths[1].CentreX, 170.f);
+        QCOMPARE(doc.Paths()[0].CentreX, 260.f);
+        QCOMPARE(doc.Paths()[1].CentreX, 170.f);
         // Redone: as the click left the list, whose redraw selected the last entry.
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Find<QListWidget>("List3")->currentRow(), 0);
@@ -277,14 +277,14 @@ private slots:
             Click(400 + 50 * (i / 2), 100 + 50 * (i % 2));
         if (!canvas)
             Press("Command6");
-        QCOMPARE(doc.CheckpointCount, int16_t(2 + ends / 2));
+        QCOMPARE(doc.CheckpointCount(), int16_t(2 + ends / 2));
         Type(Qt::Key_Backspace);
-        QCOMPARE(doc.CheckpointCount, int16_t(1 + ends / 2));
+        QCOMPARE(doc.CheckpointCount(), int16_t(1 + ends / 2));
         QCOMPARE(edit->text(), QString("42"));
         // Each Ctrl+Z one step: the Backspace, the ends placed, then the box's edit.
         for (int i = 0; i < 1 + ends; ++i)
             Type(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(doc.CheckpointCount, int16_t(2));
+        QCOMPARE(doc.CheckpointCount(), int16_t(2));
         QCOMPARE(edit->text(), QString("42"));
         Type(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->text(), before);

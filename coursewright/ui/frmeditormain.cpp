@@ -231,8 +231,8 @@ void FrmEditorMain::RestoreSnapshot(const TrackSnapshot& snapshot) {
     text3_->setText(QString::fromStdString(snapshot.Description));
     check1_->setChecked(snapshot.ScreenWrapping);
     // The fence controls show while there are fences, as Add New Fence and Delete Fence leave them.
-    opt1_[1]->setVisible(doc_->LastFence >= 0);
-    command2_->setVisible(doc_->LastFence >= 0);
+    opt1_[1]->setVisible(doc_->LastFence() >= 0);
+    command2_->setVisible(doc_->LastFence() >= 0);
     ShowAll(snapshot.Selected);
 }
 
@@ -294,19 +294,19 @@ void FrmEditorMain::DrawPaths() {
 }
 
 void FrmEditorMain::FillCheckpointList(int row) {
-    Refill(list1_, doc_->CheckpointCount, &CheckpointEntry, row);
+    Refill(list1_, doc_->CheckpointCount(), &CheckpointEntry, row);
     if (list1_->count() > 0)
         List1_Click();
 }
 
 void FrmEditorMain::FillFenceList(int row) {
-    Refill(list2_, doc_->LastFence + 1, &FenceEntry, row);
+    Refill(list2_, doc_->LastFence() + 1, &FenceEntry, row);
     if (list2_->count() > 0)
         List2_Click();
 }
 
 void FrmEditorMain::FillPathList(int row) {
-    Refill(list3_, doc_->PathCount, &PathEntry, row);
+    Refill(list3_, doc_->PathCount(), &PathEntry, row);
     // "Set Center" acts on the entry the list shows selected, also after a full redraw.
     state_.SelectedPath = static_cast<int16_t>(std::max(list3_->currentRow(), 0));
     if (list3_->count() > 0)
@@ -432,7 +432,7 @@ void FrmEditorMain::Command1_Click() {
 void FrmEditorMain::Command2_Click() {
     auto step = history_.Begin("Delete fence");
     DeleteFence(*doc_, list2_->currentRow());
-    if (doc_->LastFence < 0) {
+    if (doc_->LastFence() < 0) {
         // The chosen option stays as it was, hidden or not.
         opt1_[1]->hide();
         command2_->hide();

@@ -37,7 +37,7 @@ void FrmEditorMain::Start(const std::string& commandLine) {
 }
 
 void FrmEditorMain::Form_Load(const std::string& commandLine) {
-    doc_->LastFence = -1;
+    doc_->Clear();
     show();
     desktop_.ProcessEvents();
     doc_->Description = "Untitled";
@@ -68,11 +68,8 @@ void FrmEditorMain::Command7_Click() {
     if (!MayReplaceTrack())
         return;
     auto step = history_.Begin("New");
-    doc_->LastFence = -1;
-    doc_->CheckpointCount = 0;
-    doc_->PathCount = 0;
-    doc_->Description = "NewTrack";
-    text3_->setText("NewTrack");
+    doc_->New();
+    text3_->setText(Q(doc_->Description));
     RedrawAll();
 }
 
