@@ -13,12 +13,12 @@ inline std::unique_ptr<TrackDocument> Track(int paths) {
     auto doc = std::make_unique<TrackDocument>();
     std::mt19937 random(9);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    doc->CheckpointCount = 1;
-    doc->Checkpoints[0] = {300, 200, 300, 280};
-    doc->PathCount = static_cast<int16_t>(paths);
+    doc->SetCheckpointCount(1);
+    doc->Checkpoints()[0] = {300, 200, 300, 280};
+    doc->SetPathCount(static_cast<int16_t>(paths));
     for (int i = 0; i <= paths; ++i) {
         const float x = 40 + 560 * u(random), y = 40 + 400 * u(random);
-        doc->Paths[static_cast<size_t>(i)] = {x, y - 30, x, y + 30, 0, 0, 0, 0};
+        doc->Paths()[static_cast<size_t>(i)] = {x, y - 30, x, y + 30, 0, 0, 0, 0};
     }
     return doc;
 }
@@ -28,16 +28,16 @@ inline std::unique_ptr<TrackDocument> FullTrack() {
     auto doc = Track(MaxCompletePaths);
     std::mt19937 random(4);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    doc->CheckpointCount = MaxCheckpoints;
-    for (auto& c : doc->Checkpoints)
+    doc->SetCheckpointCount(MaxCheckpoints);
+    for (auto& c : doc->Checkpoints())
         c = {640 * u(random), 480 * u(random), 640 * u(random), 480 * u(random)};
-    doc->LastFence = MaxFences - 1;
-    for (auto& f : doc->Fences) {
+    doc->SetLastFence(MaxFences - 1);
+    for (auto& f : doc->Fences()) {
         f.LastPoint = FencePointSlots - 1;
         for (auto& p : f.Points)
             p = {640 * u(random), 480 * u(random)};
     }
-    for (auto& p : doc->Paths)
+    for (auto& p : doc->Paths())
         p.CentreX = 640 * u(random), p.CentreY = 480 * u(random);
     return doc;
 }

@@ -48,20 +48,20 @@ void LayContent(const std::string& folder) {
     fs::create_directories(folder + "/Rally");
     auto track = std::make_unique<course::TrackDocument>();
     for (int i = 0; i < 8; ++i)
-        track->Checkpoints[static_cast<size_t>(i)] = {40.0f * i, 100, 40.0f * i + 20, 140};
-    track->CheckpointCount = 8;
+        track->Checkpoints()[static_cast<size_t>(i)] = {40.0f * i, 100, 40.0f * i + 20, 140};
+    track->SetCheckpointCount(8);
     for (int f = 0; f < 4; ++f) {
-        course::Fence& fence = track->Fences[static_cast<size_t>(f)];
+        course::Fence& fence = track->Fences()[static_cast<size_t>(f)];
         for (int p = 0; p < 30; ++p)
             fence.Points[static_cast<size_t>(p)] = {static_cast<float>(20 * p),
                                                     static_cast<float>(100 * f + p)};
         fence.Points[29] = fence.Points[0]; // closed, as a border is
         fence.LastPoint = 29;
     }
-    track->LastFence = 3;
+    track->SetLastFence(3);
     for (int i = 0; i < 20; ++i)
-        track->Paths[static_cast<size_t>(i)] = {30.0f * i, 200, 30.0f * i, 260, 0, 0, 0, 0};
-    track->PathCount = 20;
+        track->Paths()[static_cast<size_t>(i)] = {30.0f * i, 200, 30.0f * i, 260, 0, 0, 0, 0};
+    track->SetPathCount(20);
     for (int t = 0; t < 200; ++t)
         course::WriteTrackFile(folder + "/Rally/track" + std::to_string(t) + ".Track", *track);
     fs::create_directories(folder + "/meshes");

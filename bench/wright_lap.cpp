@@ -20,15 +20,15 @@ std::unique_ptr<course::TrackDocument> OvalTrack(int gates) {
     };
     auto [x1, y1] = at(0, 120);
     auto [x2, y2] = at(0, 200);
-    doc->Checkpoints[0] = {x1, y1, x2, y2};
-    doc->CheckpointCount = 1;
+    doc->Checkpoints()[0] = {x1, y1, x2, y2};
+    doc->SetCheckpointCount(1);
     for (int i = 0; i < gates; ++i) {
         const double angle = 2 * M_PI * (i + 1) / (gates + 1);
         auto [ix, iy] = at(angle, 120);
         auto [ox, oy] = at(angle, 200);
-        doc->Paths[static_cast<size_t>(i)] = {ix, iy, ox, oy, 0, 0, 0, 0};
+        doc->Paths()[static_cast<size_t>(i)] = {ix, iy, ox, oy, 0, 0, 0, 0};
     }
-    doc->PathCount = static_cast<int16_t>(gates);
+    doc->SetPathCount(static_cast<int16_t>(gates));
     return doc;
 }
 

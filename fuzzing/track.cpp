@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const wright::FileError& e) {
         FUZZ_CHECK(false, std::string("a written track does not read back: ") + e.what() + "\n" + written);
     }
-    FUZZ_CHECK(again.CheckpointCount == doc.CheckpointCount && again.LastFence == doc.LastFence &&
-                   again.PathCount == doc.PathCount,
+    FUZZ_CHECK(again.CheckpointCount() == doc.CheckpointCount() && again.LastFence() == doc.LastFence() &&
+                   again.PathCount() == doc.PathCount(),
                written);
-    for (int f = 0; f <= doc.LastFence; ++f)
-        FUZZ_CHECK(again.Fences[f].LastPoint == doc.Fences[f].LastPoint, "fence " + std::to_string(f));
+    for (int f = 0; f <= doc.LastFence(); ++f)
+        FUZZ_CHECK(again.Fences()[f].LastPoint == doc.Fences()[f].LastPoint, "fence " + std::to_string(f));
     FUZZ_CHECK(again.Laps == doc.Laps && again.Rescale == doc.Rescale && again.Description == doc.Description,
                written);
     FUZZ_CHECK(again.ScreenWrapping == doc.ScreenWrapping, written);

@@ -29,9 +29,9 @@ bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x
 }
 
 void GateTable::Fill(const TrackDocument& doc) {
-    count_ = doc.PathCount + 1;
+    count_ = doc.PathCount() + 1;
     for (int i = 0; i < count_; ++i) {
-        const PathPoint& g = doc.Paths[static_cast<size_t>(i)];
+        const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
         x1_[static_cast<size_t>(i)] = g.X1;
         y1_[static_cast<size_t>(i)] = g.Y1;
         dx_[static_cast<size_t>(i)] = g.X1 - g.X2;
@@ -87,7 +87,7 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
 }
 
 void PathTest::Start(TrackDocument& doc) {
-    const Checkpoint& first = doc.Checkpoints[0];
+    const Checkpoint& first = doc.Checkpoints()[0];
     ShipX = (first.X1 + first.X2) / 2;
     ShipY = (first.Y1 + first.Y2) / 2;
     VelX = VelY = 0;
@@ -95,8 +95,8 @@ void PathTest::Start(TrackDocument& doc) {
     PrevY = ShipY;
     Target = 0;
     done_ = false;
-    for (int i = 0; i <= doc.PathCount; ++i) {
-        PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
         p.MidX = (p.X1 + p.X2) / 2;
         p.MidY = (p.Y1 + p.Y2) / 2;
     }
@@ -111,7 +111,7 @@ bool PathTest::Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList*
     const bool crossed = gates_.Crossed(ShipX, ShipY, PrevX, PrevY, hits_);
     for (int i = 0; crossed && i <= count; ++i) {
         if (hits_[static_cast<size_t>(i)]) {
-            const PathPoint& g = doc.Paths[static_cast<size_t>(i)];
+            const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
             if (draw)
                 draw->Line(ToPixel(g.X1, g.Y1), ToPixel(g.X2, g.Y2), colours::Trail);
             Target = i + 1;
@@ -125,7 +125,7 @@ bool PathTest::Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList*
     PrevY = ShipY;
 
     // The centre is added to the way to the gate's middle as it is stored, not taken from the ship.
-    const PathPoint& t = doc.Paths[static_cast<size_t>(Target)];
+    const PathPoint& t = doc.Paths()[static_cast<size_t>(Target)];
     float dx = t.MidX - ShipX + t.CentreX;
     float dy = t.MidY - ShipY + t.CentreY;
     NormalizeVector(dx, dy);

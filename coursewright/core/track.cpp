@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace course {
 
@@ -21,6 +22,39 @@ void Put(std::string& text, const char* value) {
 }
 
 } // namespace
+
+namespace {
+
+int16_t Within(int value, int lowest, int highest, const char* what) {
+    if (value < lowest || value > highest)
+        throw std::out_of_range(std::string(what) + " " + std::to_string(value) + " is beyond its table");
+    return static_cast<int16_t>(value);
+}
+
+} // namespace
+
+void TrackDocument::SetCheckpointCount(int count) {
+    checkpointCount_ = Within(count, 0, MaxCheckpoints, "CheckpointCount");
+}
+
+void TrackDocument::SetLastFence(int last) {
+    lastFence_ = Within(last, -1, MaxFences - 1, "LastFence");
+}
+
+void TrackDocument::SetPathCount(int count) {
+    pathCount_ = Within(count, 0, MaxCompletePaths, "PathCount");
+}
+
+void TrackDocument::New() {
+    Clear();
+    Description = "NewTrack";
+}
+
+void TrackDocument::Clear() {
+    checkpointCount_ = 0;
+    lastFence_ = -1;
+    pathCount_ = 0;
+}
 
 bool CheckTrackValue(std::string& text, bool integerRequired) {
     bool ok = true;
@@ -49,7 +83,8 @@ bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
            PathCount == other.PathCount && Laps == other.Laps && Rescale == other.Rescale &&
            Description == other.Description && DocumentDescription == other.DocumentDescription &&
            ScreenWrapping == other.ScreenWrapping && SecondEndPending == other.SecondEndPending &&
-           PathStage == other.PathStage && same(Checkpoints, other.Checkpoints) && same(Paths, other.Paths) &&
+           PathStage == other.PathStage && SetCentreArmed == other.SetCentreArmed &&
+           Selected == other.Selected && same(Checkpoints, other.Checkpoints) && same(Paths, other.Paths) &&
            (Fences == other.Fences ||
             std::equal(Fences->begin(), Fences->end(), other.Fences->begin(), other.Fences->end(), same));
 }
@@ -57,31 +92,31 @@ bool TrackSnapshot::operator==(const TrackSnapshot& other) const {
 TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last) {
     TrackSnapshot snapshot;
     snapshot.Checkpoints =
-        *last.Checkpoints == doc.Checkpoints
+        *last.Checkpoints == doc.Checkpoints()
             ? last.Checkpoints
-            : std::make_shared<const std::array<Checkpoint, MaxCheckpoints>>(doc.Checkpoints);
-    snapshot.CheckpointCount = doc.CheckpointCount;
-    snapshot.LastFence = doc.LastFence;
-    snapshot.Paths = *last.Paths == doc.Paths
+            : std::make_shared<const std::array<Checkpoint, MaxCheckpoints>>(doc.Checkpoints());
+    snapshot.CheckpointCount = doc.CheckpointCount();
+    snapshot.LastFence = doc.LastFence();
+    snapshot.Paths = *last.Paths == doc.Paths()
                          ? last.Paths
-                         : std::make_shared<const std::array<PathPoint, PathSlots>>(doc.Paths);
-    snapshot.PathCount = doc.PathCount;
+                         : std::make_shared<const std::array<PathPoint, PathSlots>>(doc.Paths());
+    snapshot.PathCount = doc.PathCount();
     snapshot.DocumentDescription = doc.Description;
     const TrackSnapshot::FenceList& lastFences = *last.Fences;
     auto fences = std::make_shared<TrackSnapshot::FenceList>();
-    fences->reserve(doc.Fences.size());
-    bool allSame = lastFences.size() == doc.Fences.size();
-    for (size_t i = 0; i < doc.Fences.size(); ++i) {
+    fences->reserve(doc.Fences().size());
+    bool allSame = lastFences.size() == doc.Fences().size();
+    for (size_t i = 0; i < doc.Fences().size(); ++i) {
         // A deleted fence moves the ones after it down a place.
         std::shared_ptr<const Fence> same;
         for (size_t j : {i, i + 1}) {
-            if (j < lastFences.size() && *lastFences[j] == doc.Fences[i]) {
+            if (j < lastFences.size() && *lastFences[j] == doc.Fences()[i]) {
                 same = lastFences[j];
                 break;
             }
         }
         if (!same)
-            same = std::make_shared<const Fence>(doc.Fences[i]);
+            same = std::make_shared<const Fence>(doc.Fences()[i]);
         allSame = allSame && same == lastFences[i];
         fences->push_back(std::move(same));
     }
@@ -90,14 +125,14 @@ TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last)
 }
 
 void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot) {
-    doc.Checkpoints = *snapshot.Checkpoints;
-    doc.CheckpointCount = snapshot.CheckpointCount;
+    doc.Checkpoints() = *snapshot.Checkpoints;
+    doc.SetCheckpointCount(snapshot.CheckpointCount);
     const TrackSnapshot::FenceList& fences = *snapshot.Fences;
-    for (size_t i = 0; i < doc.Fences.size() && i < fences.size(); ++i)
-        doc.Fences[i] = *fences[i];
-    doc.LastFence = snapshot.LastFence;
-    doc.Paths = *snapshot.Paths;
-    doc.PathCount = snapshot.PathCount;
+    for (size_t i = 0; i < doc.Fences().size() && i < fences.size(); ++i)
+        doc.Fences()[i] = *fences[i];
+    doc.SetLastFence(snapshot.LastFence);
+    doc.Paths() = *snapshot.Paths;
+    doc.SetPathCount(snapshot.PathCount);
     doc.Description = snapshot.DocumentDescription;
 }
 

@@ -45,21 +45,53 @@ struct PathPoint {
     bool operator==(const PathPoint&) const = default;
 };
 
-struct TrackDocument {
+// The track. Its counts say which slots of the tables are in use and stay within their tables, so no
+// caller can make a track that reading, drawing or writing would run past; the slots themselves are
+// free to change. The names are those of the track file's fields.
+class TrackDocument {
+public:
     // Slot CheckpointCount holds a checkpoint whose first end has been placed.
-    std::array<Checkpoint, MaxCheckpoints> Checkpoints{};
-    int16_t CheckpointCount = 0;
-    std::array<Fence, MaxFences> Fences{};
-    int16_t LastFence = -1;
+    std::array<Checkpoint, MaxCheckpoints>& Checkpoints() { return checkpoints_; }
+    const std::array<Checkpoint, MaxCheckpoints>& Checkpoints() const { return checkpoints_; }
+    int16_t CheckpointCount() const { return checkpointCount_; }
+    // 0 to MaxCheckpoints; throws std::out_of_range beyond it.
+    void SetCheckpointCount(int count);
+
+    std::array<Fence, MaxFences>& Fences() { return fences_; }
+    const std::array<Fence, MaxFences>& Fences() const { return fences_; }
+    // -1 when there is no fence.
+    int16_t LastFence() const { return lastFence_; }
+    // -1 to MaxFences - 1; throws std::out_of_range beyond it.
+    void SetLastFence(int last);
+
     // Slot PathCount holds the point under construction, and is written to the file too.
-    std::array<PathPoint, PathSlots> Paths{};
-    int16_t PathCount = 0;
+    std::array<PathPoint, PathSlots>& Paths() { return paths_; }
+    const std::array<PathPoint, PathSlots>& Paths() const { return paths_; }
+    int16_t PathCount() const { return pathCount_; }
+    // 0 to MaxCompletePaths; throws std::out_of_range beyond it.
+    void SetPathCount(int count);
+
+    // New: no checkpoint, fence or path point, and the description "NewTrack". The slots keep what they
+    // held (a half-placed checkpoint or path point stays), and so do laps, rescale and screen wrapping.
+    void New();
+    // Empties the tables alone, as at start-up: the counts at none.
+    void Clear();
 
     // Laps and rescale are kept as typed; Save checks them first.
     std::string Laps = "3";
     std::string Rescale = "1";
     std::string Description = "Untitled";
     bool ScreenWrapping = false;
+
+    bool operator==(const TrackDocument&) const = default;
+
+private:
+    std::array<Checkpoint, MaxCheckpoints> checkpoints_{};
+    int16_t checkpointCount_ = 0;
+    std::array<Fence, MaxFences> fences_{};
+    int16_t lastFence_ = -1;
+    std::array<PathPoint, PathSlots> paths_{};
+    int16_t pathCount_ = 0;
 };
 
 // A track as the undo history keeps it, with the half-placed checkpoint or path point and the option
@@ -81,8 +113,14 @@ struct TrackSnapshot {
     // it is being typed in.
     std::string DocumentDescription;
     bool ScreenWrapping = false;
+    // What decides the next click comes back with the track: the half-placed checkpoint, the stage of
+    // the path point under construction and an armed "Set Center" (which set that stage to the centre
+    // click: the two go together), and the entries selected in the three lists (-1 for none): the fence
+    // a click adds to and the path point Set Center moves.
     bool SecondEndPending = false;
     int16_t PathStage = 0;
+    bool SetCentreArmed = false;
+    std::array<int16_t, 3> Selected{-1, -1, -1};
     bool operator==(const TrackSnapshot& other) const;
 };
 

@@ -19,21 +19,21 @@ void DrawGrid(DrawList& list) {
 }
 
 void DrawCheckpoints(DrawList& list, const TrackDocument& doc, int selected) {
-    for (int i = 0; i < doc.CheckpointCount; ++i) {
-        const Checkpoint& c = doc.Checkpoints[static_cast<size_t>(i)];
+    for (int i = 0; i < doc.CheckpointCount(); ++i) {
+        const Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
         list.Line(ToPixel(c.X1, c.Y1), ToPixel(c.X2, c.Y2),
                   i == selected ? colours::Selected : colours::Checkpoint);
     }
-    for (int i = 0; i < doc.CheckpointCount; ++i) {
-        const Checkpoint& c = doc.Checkpoints[static_cast<size_t>(i)];
+    for (int i = 0; i < doc.CheckpointCount(); ++i) {
+        const Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
         list.Point(ToPixel(c.X1, c.Y1), 2, colours::EndDot);
         list.Point(ToPixel(c.X2, c.Y2), 2, colours::EndDot);
     }
 }
 
 void DrawFences(DrawList& list, const TrackDocument& doc, int selected) {
-    for (int i = 0; i <= doc.LastFence; ++i) {
-        const Fence& f = doc.Fences[static_cast<size_t>(i)];
+    for (int i = 0; i <= doc.LastFence(); ++i) {
+        const Fence& f = doc.Fences()[static_cast<size_t>(i)];
         if (f.LastPoint < 1)
             continue; // fewer than two points make no line
         std::vector<Pt> points;
@@ -45,9 +45,9 @@ void DrawFences(DrawList& list, const TrackDocument& doc, int selected) {
 }
 
 void DrawPaths(DrawList& list, const TrackDocument& doc, int selected) {
-    const int count = doc.PathCount;
+    const int count = doc.PathCount();
     for (int i = 0; i < count; ++i) {
-        const PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+        const PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
         list.Line(ToPixel(p.X1, p.Y1), ToPixel(p.X2, p.Y2),
                   i == selected ? colours::SelectedGate : colours::Gate);
     }
@@ -56,13 +56,13 @@ void DrawPaths(DrawList& list, const TrackDocument& doc, int selected) {
         std::vector<Pt> loop;
         loop.reserve(static_cast<size_t>(count) + 1);
         for (int i = 0; i < count; ++i)
-            loop.push_back(ToPixel(doc.Paths[static_cast<size_t>(i)].CentreX,
-                                   doc.Paths[static_cast<size_t>(i)].CentreY));
+            loop.push_back(ToPixel(doc.Paths()[static_cast<size_t>(i)].CentreX,
+                                   doc.Paths()[static_cast<size_t>(i)].CentreY));
         loop.push_back(loop.front());
         list.Polyline(std::move(loop), colours::CentreLoop);
     }
     for (int i = 0; i < count; ++i) {
-        const PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+        const PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
         list.Point(ToPixel(p.X1, p.Y1), 2, colours::EndDot);
         list.Point(ToPixel(p.X2, p.Y2), 2, colours::EndDot);
     }

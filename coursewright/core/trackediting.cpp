@@ -7,7 +7,7 @@ namespace course {
 namespace {
 
 bool IsFence(const TrackDocument& doc, int fence) {
-    return fence >= 0 && fence <= doc.LastFence;
+    return fence >= 0 && fence <= doc.LastFence();
 }
 
 } // namespace
@@ -35,16 +35,16 @@ float SnapToGrid(float v) {
 
 std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y) {
     // A load may have filled the table while a first end was waiting.
-    if (doc.CheckpointCount >= MaxCheckpoints)
+    if (doc.CheckpointCount() >= MaxCheckpoints)
         return FullCheckpointsMessage();
-    Checkpoint& c = doc.Checkpoints[static_cast<size_t>(doc.CheckpointCount)];
+    Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(doc.CheckpointCount())];
     if (!state.SecondEndPending) {
         c.X1 = x;
         c.Y1 = y;
     } else {
         c.X2 = x;
         c.Y2 = y;
-        ++doc.CheckpointCount;
+        doc.SetCheckpointCount(doc.CheckpointCount() + 1);
     }
     state.SecondEndPending = !state.SecondEndPending;
     return {};
@@ -53,7 +53,7 @@ std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, fl
 std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
     if (!IsFence(doc, fence))
         return {};
-    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     if (f.LastPoint >= FencePointSlots - 1)
         return FullFenceMessage();
     ++f.LastPoint;
@@ -64,7 +64,7 @@ std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
 std::string CloseFence(TrackDocument& doc, int fence) {
     if (!IsFence(doc, fence))
         return {};
-    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     if (f.LastPoint >= FencePointSlots - 1)
         return FullFenceMessage();
     ++f.LastPoint;
@@ -75,9 +75,9 @@ std::string CloseFence(TrackDocument& doc, int fence) {
 std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float y) {
     const bool completes = state.PathStage == 2 && !state.SetCentreArmed;
     // Refused at the first click already, so no two clicks are spent on a point that cannot be kept.
-    if ((state.PathStage == 0 || completes) && doc.PathCount >= MaxCompletePaths)
+    if ((state.PathStage == 0 || completes) && doc.PathCount() >= MaxCompletePaths)
         return FullPathsMessage();
-    PathPoint& p = doc.Paths[static_cast<size_t>(doc.PathCount)];
+    PathPoint& p = doc.Paths()[static_cast<size_t>(doc.PathCount())];
     switch (state.PathStage) {
     case 0:
         p.X2 = x;
@@ -93,15 +93,15 @@ std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float 
         if (state.SetCentreArmed) {
             if (state.SelectedPath < 0 || state.SelectedPath >= PathSlots)
                 return {};
-            PathPoint& selected = doc.Paths[static_cast<size_t>(state.SelectedPath)];
+            PathPoint& selected = doc.Paths()[static_cast<size_t>(state.SelectedPath)];
             selected.CentreX = x;
             selected.CentreY = y;
             state.SetCentreArmed = false;
         } else {
             p.CentreX = x;
             p.CentreY = y;
-            state.SelectedPath = doc.PathCount;
-            ++doc.PathCount;
+            state.SelectedPath = doc.PathCount();
+            doc.SetPathCount(doc.PathCount() + 1);
         }
         state.PathStage = 0;
         break;
@@ -116,22 +116,22 @@ void ArmSetCentre(EditState& state) {
 }
 
 void TakeBackCheckpoint(TrackDocument& doc, EditState& state) {
-    if (doc.CheckpointCount > 0)
-        --doc.CheckpointCount;
+    if (doc.CheckpointCount() > 0)
+        doc.SetCheckpointCount(doc.CheckpointCount() - 1);
     state.SecondEndPending = false;
 }
 
 void TakeBackFencePoint(TrackDocument& doc, int fence) {
     if (!IsFence(doc, fence))
         return;
-    Fence& f = doc.Fences[static_cast<size_t>(fence)];
+    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     // A fence keeps its point 0; an empty one gets it back.
     f.LastPoint = static_cast<int16_t>(f.LastPoint > 0 ? f.LastPoint - 1 : 0);
 }
 
 void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
-    if (doc.PathCount > 0)
-        --doc.PathCount;
+    if (doc.PathCount() > 0)
+        doc.SetPathCount(doc.PathCount() - 1);
     if (state.SelectedPath > listEntries - 1)
         state.SelectedPath = static_cast<int16_t>(listEntries - 1);
     if (state.SelectedPath < 0)
@@ -140,21 +140,21 @@ void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
 }
 
 std::string AddNewFence(TrackDocument& doc) {
-    if (doc.LastFence >= MaxFences - 1)
+    if (doc.LastFence() >= MaxFences - 1)
         return FullFencesMessage();
-    ++doc.LastFence;
+    doc.SetLastFence(doc.LastFence() + 1);
     // Its point slots keep what they held: only LastPoint says which are in use.
-    doc.Fences[static_cast<size_t>(doc.LastFence)].LastPoint = -1;
+    doc.Fences()[static_cast<size_t>(doc.LastFence())].LastPoint = -1;
     return {};
 }
 
 void DeleteFence(TrackDocument& doc, int selected) {
     if (!IsFence(doc, selected))
         return;
-    --doc.LastFence;
-    for (int i = selected; i <= doc.LastFence; ++i) {
-        Fence& to = doc.Fences[static_cast<size_t>(i)];
-        const Fence& from = doc.Fences[static_cast<size_t>(i + 1)];
+    doc.SetLastFence(doc.LastFence() - 1);
+    for (int i = selected; i <= doc.LastFence(); ++i) {
+        Fence& to = doc.Fences()[static_cast<size_t>(i)];
+        const Fence& from = doc.Fences()[static_cast<size_t>(i + 1)];
         to.LastPoint = from.LastPoint;
         for (int p = 0; p <= from.LastPoint; ++p)
             to.Points[static_cast<size_t>(p)] = from.Points[static_cast<size_t>(p)];

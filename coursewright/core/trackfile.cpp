@@ -77,9 +77,9 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 TrackDocument ReadTrackFile(wright::ValueLineReader& reader, const TrackDocument& before) {
     TrackDocument doc = before;
 
-    doc.CheckpointCount = GetBounded(reader, 0, MaxCheckpoints, "the number of checkpoints");
-    for (int i = 0; i < doc.CheckpointCount; ++i) {
-        Checkpoint& c = doc.Checkpoints[static_cast<size_t>(i)];
+    doc.SetCheckpointCount(GetBounded(reader, 0, MaxCheckpoints, "the number of checkpoints"));
+    for (int i = 0; i < doc.CheckpointCount(); ++i) {
+        Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
         c.X1 = GetPosition(reader, CanvasWidth);
         c.Y1 = GetPosition(reader, CanvasHeight);
         c.X2 = GetPosition(reader, CanvasWidth);
@@ -87,9 +87,9 @@ TrackDocument ReadTrackFile(wright::ValueLineReader& reader, const TrackDocument
     }
     reader.GetLine(); // the end-of-checkpoints marker, whatever it says
 
-    doc.LastFence = GetBounded(reader, -1, MaxFences - 1, "the index of the last fence");
-    for (int f = 0; f <= doc.LastFence; ++f) {
-        Fence& fence = doc.Fences[static_cast<size_t>(f)];
+    doc.SetLastFence(GetBounded(reader, -1, MaxFences - 1, "the index of the last fence"));
+    for (int f = 0; f <= doc.LastFence(); ++f) {
+        Fence& fence = doc.Fences()[static_cast<size_t>(f)];
         fence.LastPoint = GetBounded(reader, -1, FencePointSlots - 1, "the index of the fence's last point");
         for (int p = 0; p <= fence.LastPoint; ++p) {
             FencePoint& point = fence.Points[static_cast<size_t>(p)];
@@ -105,10 +105,10 @@ TrackDocument ReadTrackFile(wright::ValueLineReader& reader, const TrackDocument
     doc.ScreenWrapping = EqualsIgnoringCase(reader.GetLine(), "true");
     reader.GetLine();
 
-    doc.PathCount = GetBounded(reader, 0, MaxCompletePaths, "the number of AI path points");
+    doc.SetPathCount(GetBounded(reader, 0, MaxCompletePaths, "the number of AI path points"));
     // The slot under construction follows the complete points.
-    for (int i = 0; i <= doc.PathCount; ++i) {
-        PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
         p.X1 = GetPosition(reader, CanvasWidth);
         p.Y1 = GetPosition(reader, CanvasHeight);
         p.X2 = GetPosition(reader, CanvasWidth);
@@ -128,9 +128,9 @@ TrackDocument ReadTrackFile(const std::string& path, const TrackDocument& before
 }
 
 void WriteTrackFile(wright::ValueLineWriter& writer, const TrackDocument& doc) {
-    writer.PutInteger(doc.CheckpointCount);
-    for (int i = 0; i < doc.CheckpointCount; ++i) {
-        const Checkpoint& c = doc.Checkpoints[static_cast<size_t>(i)];
+    writer.PutInteger(doc.CheckpointCount());
+    for (int i = 0; i < doc.CheckpointCount(); ++i) {
+        const Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
         writer.PutSingle(StoredFraction(c.X1, CanvasWidth));
         writer.PutSingle(StoredFraction(c.Y1, CanvasHeight));
         writer.PutSingle(StoredFraction(c.X2, CanvasWidth));
@@ -138,9 +138,9 @@ void WriteTrackFile(wright::ValueLineWriter& writer, const TrackDocument& doc) {
     }
     writer.PutString(CheckpointsMarker);
 
-    writer.PutInteger(doc.LastFence);
-    for (int f = 0; f <= doc.LastFence; ++f) {
-        const Fence& fence = doc.Fences[static_cast<size_t>(f)];
+    writer.PutInteger(doc.LastFence());
+    for (int f = 0; f <= doc.LastFence(); ++f) {
+        const Fence& fence = doc.Fences()[static_cast<size_t>(f)];
         writer.PutInteger(fence.LastPoint);
         for (int p = 0; p <= fence.LastPoint; ++p) {
             const FencePoint& point = fence.Points[static_cast<size_t>(p)];
@@ -157,9 +157,9 @@ void WriteTrackFile(wright::ValueLineWriter& writer, const TrackDocument& doc) {
     writer.PutBoolean(doc.ScreenWrapping);
     writer.PutString(PathsMarker);
 
-    writer.PutInteger(doc.PathCount);
-    for (int i = 0; i <= doc.PathCount; ++i) {
-        const PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+    writer.PutInteger(doc.PathCount());
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        const PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
         writer.PutSingle(StoredFraction(p.X1, CanvasWidth));
         writer.PutSingle(StoredFraction(p.Y1, CanvasHeight));
         writer.PutSingle(StoredFraction(p.X2, CanvasWidth));

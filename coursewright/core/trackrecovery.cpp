@@ -23,6 +23,7 @@ constexpr const char* SecondEndFact = "second-end-pending";
 constexpr const char* FirstEndXFact = "first-end-x";
 constexpr const char* FirstEndYFact = "first-end-y";
 constexpr const char* PathStageFact = "path-stage";
+constexpr const char* SetCentreArmedFact = "set-centre-armed";
 // Box texts kept beside the file only when no line of it can carry them.
 constexpr const char* LapsBoxFact = "laps-box";
 constexpr const char* RescaleBoxFact = "rescale-box";
@@ -66,6 +67,8 @@ wright::RecoveryDocument KeepTrackWindow(const KeptTrackWindow& kept) {
     for (int i = 0; i < 3; ++i)
         doc.facts.emplace_back(SelectedFacts[i], std::to_string(kept.Selected[static_cast<size_t>(i)]));
     doc.facts.emplace_back(PathStageFact, std::to_string(track.PathStage));
+    if (track.SetCentreArmed)
+        doc.facts.emplace_back(SetCentreArmedFact, "1");
     // The first end of a half-placed checkpoint sits in the slot after the complete ones, which the file
     // does not carry.
     if (track.SecondEndPending && track.CheckpointCount < MaxCheckpoints) {
@@ -102,7 +105,7 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     };
 
     bool secondEndPending = false;
-    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount < MaxCheckpoints) {
+    if (number(SecondEndFact, 0, 1) == 1 && read->CheckpointCount() < MaxCheckpoints) {
         const auto x = single(FirstEndXFact);
         const auto y = single(FirstEndYFact);
         // A number that is no position would make every later save fail: refused as a load refuses it.
@@ -112,7 +115,7 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
                                         key + "\" holds " + *fact(key) +
                                         ", which is no position for the half-placed checkpoint.");
         if (x && y) {
-            Checkpoint& slot = read->Checkpoints[static_cast<size_t>(read->CheckpointCount)];
+            Checkpoint& slot = read->Checkpoints()[static_cast<size_t>(read->CheckpointCount())];
             slot.X1 = *x;
             slot.Y1 = *y;
             secondEndPending = true;
@@ -128,6 +131,9 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     // Without its own fact the caption shows the file's description, as after a load.
     kept.Track.DocumentDescription = fact(DescriptionFact).value_or(read->Description);
     kept.Track.PathStage = static_cast<int16_t>(number(PathStageFact, 0, 2).value_or(0));
+    // Set Center armed the centre click: without that stage the arming is dropped too. An entry kept
+    // before the arming was kept has no such fact, and comes back unarmed.
+    kept.Track.SetCentreArmed = number(SetCentreArmedFact, 0, 1) == 1 && kept.Track.PathStage == 2;
 
     kept.FilePath = fact(PathFact);
     kept.FileLabel = fact(LabelFact);

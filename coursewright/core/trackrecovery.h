@@ -2,7 +2,7 @@
 // The track window's unsaved work as it is kept against a crash: the track as its .Track file, and the
 // few things the file leaves out that the window shows (the file it came from, the file name under the
 // buttons, the adding mode, the list entries selected, a half-placed checkpoint, the stage of a path
-// point under construction).
+// point under construction, and an armed "Set Center").
 #include "recoveryfolder.h"
 #include "track.h"
 #include "trackediting.h"

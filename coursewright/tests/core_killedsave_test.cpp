@@ -13,18 +13,18 @@ namespace {
 // under construction.
 TrackDocument FullTrack(float salt) {
     TrackDocument doc;
-    doc.CheckpointCount = MaxCheckpoints;
+    doc.SetCheckpointCount(MaxCheckpoints);
     for (int i = 0; i < MaxCheckpoints; ++i)
-        doc.Checkpoints[i] = {salt * i, 2.0f * i, 3.0f + i, salt};
-    doc.LastFence = MaxFences - 1;
-    for (Fence& fence : doc.Fences) {
+        doc.Checkpoints()[i] = {salt * i, 2.0f * i, 3.0f + i, salt};
+    doc.SetLastFence(MaxFences - 1);
+    for (Fence& fence : doc.Fences()) {
         fence.LastPoint = FencePointSlots - 1;
         for (int p = 0; p < FencePointSlots; ++p)
             fence.Points[p] = {salt + p, 480.0f - p};
     }
-    doc.PathCount = MaxCompletePaths;
+    doc.SetPathCount(MaxCompletePaths);
     for (int i = 0; i < PathSlots; ++i)
-        doc.Paths[i] = {salt, 1, 2, 3, 0, 0, salt * 2, 5.5f};
+        doc.Paths()[i] = {salt, 1, 2, 3, 0, 0, salt * 2, 5.5f};
     doc.Description = salt > 0 ? "Full" : "Full again";
     return doc;
 }

@@ -15,12 +15,12 @@ namespace {
 // steering vector pointing right, whatever the ship's x.
 TrackDocument StraightRun(std::initializer_list<float> gateXs) {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {0, 90, 0, 110};
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {0, 90, 0, 110};
     int i = 0;
     for (float x : gateXs)
-        doc.Paths[i++] = {x, 50, x, 150, 0, 0, 1e6f, 0};
-    doc.PathCount = static_cast<int16_t>(gateXs.size());
+        doc.Paths()[i++] = {x, 50, x, 150, 0, 0, 1e6f, 0};
+    doc.SetPathCount(static_cast<int16_t>(gateXs.size()));
     return doc;
 }
 
@@ -62,11 +62,11 @@ TEST(PathTest, CrossingsAreStrict) {
 
 TEST(PathTest, StartsAtRestInTheMiddleOfTheFirstCheckpoint) {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {100, 100, 100, 200};
-    doc.PathCount = 1;
-    doc.Paths[0] = {10, 20, 30, 40, 0, 0, 0, 0};
-    doc.Paths[1] = {0, 0, 2, 4, 0, 0, 0, 0};
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {100, 100, 100, 200};
+    doc.SetPathCount(1);
+    doc.Paths()[0] = {10, 20, 30, 40, 0, 0, 0, 0};
+    doc.Paths()[1] = {0, 0, 2, 4, 0, 0, 0, 0};
     PathTest t;
     t.Start(doc);
     EXPECT_EQ(t.ShipX, 100);
@@ -74,14 +74,14 @@ TEST(PathTest, StartsAtRestInTheMiddleOfTheFirstCheckpoint) {
     EXPECT_EQ(t.PrevX, 100);
     EXPECT_EQ(Speed(t), 0);
     EXPECT_EQ(t.Target, 0);
-    EXPECT_EQ(doc.Paths[0].MidX, 20);
-    EXPECT_EQ(doc.Paths[0].MidY, 30);
-    EXPECT_EQ(doc.Paths[1].MidY, 2); // the slot under construction too
+    EXPECT_EQ(doc.Paths()[0].MidX, 20);
+    EXPECT_EQ(doc.Paths()[0].MidY, 30);
+    EXPECT_EQ(doc.Paths()[1].MidY, 2); // the slot under construction too
 }
 
 TEST(PathTest, SpeedGrowsByTheAccelerationUpToTwoThirds) {
     TrackDocument doc = StraightRun({});
-    doc.Paths[0] = {0, 100, 0, 100, 0, 0, 1e6f, 0}; // a gate of no length: never crossed
+    doc.Paths()[0] = {0, 100, 0, 100, 0, 0, 1e6f, 0}; // a gate of no length: never crossed
     PathTest t;
     t.Start(doc);
     float expected = 0;
@@ -100,7 +100,7 @@ TEST(PathTest, SpeedGrowsByTheAccelerationUpToTwoThirds) {
 
 TEST(PathTest, SteersByTheCentreAddedNotSubtracted) {
     TrackDocument doc;
-    doc.Paths[0] = {0, 0, 0, 0, 0, 0, 0, 50}; // ship and gate middle at the origin, centre below
+    doc.Paths()[0] = {0, 0, 0, 0, 0, 0, 0, 50}; // ship and gate middle at the origin, centre below
     PathTest t;
     t.Start(doc);
     t.Step(doc, false, nullptr);
@@ -140,7 +140,7 @@ TEST(PathTest, AnyGateSetsTheTargetAndTheLastCompleteOneEndsTheRun) {
 
 TEST(PathTest, WithoutPathPointsAnyCrossingEndsTheRun) {
     TrackDocument doc = StraightRun({});
-    doc.Paths[0] = {3, 50, 3, 150, 0, 0, 1e6f, 0};
+    doc.Paths()[0] = {3, 50, 3, 150, 0, 0, 1e6f, 0};
     PathTest t;
     t.Start(doc);
     int steps = 0;
@@ -167,8 +167,8 @@ TEST(PathTest, TheGateSweepAgreesWithSegmentsCross) {
     std::uniform_int_distribution<int> grid(0, 8);
     auto at = [&] { return static_cast<float>(grid(random)) * 0.5f; };
     TrackDocument doc;
-    doc.PathCount = MaxCompletePaths;
-    for (auto& g : doc.Paths)
+    doc.SetPathCount(MaxCompletePaths);
+    for (auto& g : doc.Paths())
         g = {at(), at(), at(), at(), 0, 0, 0, 0};
     GateTable gates;
     gates.Fill(doc);
@@ -179,7 +179,7 @@ TEST(PathTest, TheGateSweepAgreesWithSegmentsCross) {
         const float sx = at(), sy = at(), px = at() + 0.25f * (move % 3), py = at();
         gates.Crossed(sx, sy, px, py, hits);
         for (int i = 0; i < PathSlots; ++i) {
-            const PathPoint& g = doc.Paths[static_cast<size_t>(i)];
+            const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
             ASSERT_EQ(hits[static_cast<size_t>(i)] != 0,
                       SegmentsCross(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
                 << move << " " << i;

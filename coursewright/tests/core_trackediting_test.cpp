@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace course;
 
 TEST(CheckTrackValue, CorrectsIntoRange) {
@@ -37,17 +39,17 @@ TEST(Checkpoints, TwoClicksMakeOneAndBackspaceDropsAHalfPlacedOneWithTheLast) {
     TrackDocument doc;
     EditState s;
     EXPECT_EQ(PlaceCheckpointEnd(doc, s, 10, 20), "");
-    EXPECT_EQ(doc.CheckpointCount, 0);
+    EXPECT_EQ(doc.CheckpointCount(), 0);
     PlaceCheckpointEnd(doc, s, 30, 40);
-    EXPECT_EQ(doc.CheckpointCount, 1);
-    EXPECT_EQ(doc.Checkpoints[0], (Checkpoint{10, 20, 30, 40}));
+    EXPECT_EQ(doc.CheckpointCount(), 1);
+    EXPECT_EQ(doc.Checkpoints()[0], (Checkpoint{10, 20, 30, 40}));
     PlaceCheckpointEnd(doc, s, 50, 60);
     EXPECT_TRUE(s.SecondEndPending);
     TakeBackCheckpoint(doc, s);
-    EXPECT_EQ(doc.CheckpointCount, 0);
+    EXPECT_EQ(doc.CheckpointCount(), 0);
     EXPECT_FALSE(s.SecondEndPending);
     TakeBackCheckpoint(doc, s);
-    EXPECT_EQ(doc.CheckpointCount, 0);
+    EXPECT_EQ(doc.CheckpointCount(), 0);
 }
 
 TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
@@ -55,11 +57,11 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     EditState s;
     PlacePathClick(doc, s, 1, 2);
     PlacePathClick(doc, s, 3, 4);
-    EXPECT_EQ(doc.PathCount, 0);
+    EXPECT_EQ(doc.PathCount(), 0);
     PlacePathClick(doc, s, 5, 6);
-    EXPECT_EQ(doc.PathCount, 1);
+    EXPECT_EQ(doc.PathCount(), 1);
     EXPECT_EQ(s.SelectedPath, 0);
-    const PathPoint& p = doc.Paths[0];
+    const PathPoint& p = doc.Paths()[0];
     EXPECT_EQ((std::array{p.X1, p.Y1, p.X2, p.Y2, p.CentreX, p.CentreY}),
               (std::array<float, 6>{3, 4, 1, 2, 5, 6}));
 
@@ -67,9 +69,9 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     ArmSetCentre(s);
     EXPECT_EQ(s.Mode, AddPaths);
     PlacePathClick(doc, s, 70, 80);
-    EXPECT_EQ(doc.PathCount, 1);
-    EXPECT_EQ(doc.Paths[0].CentreX, 70);
-    EXPECT_EQ(doc.Paths[0].CentreY, 80);
+    EXPECT_EQ(doc.PathCount(), 1);
+    EXPECT_EQ(doc.Paths()[0].CentreX, 70);
+    EXPECT_EQ(doc.Paths()[0].CentreY, 80);
     EXPECT_FALSE(s.SetCentreArmed);
     EXPECT_EQ(s.PathStage, 0);
 
@@ -80,12 +82,12 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     s.SelectedPath = 5;
     PlacePathClick(doc, s, 4, 4);
     TakeBackPath(doc, s, 2);
-    EXPECT_EQ(doc.PathCount, 1);
+    EXPECT_EQ(doc.PathCount(), 1);
     EXPECT_EQ(s.SelectedPath, 1);
     EXPECT_EQ(s.PathStage, 0);
     TakeBackPath(doc, s, 1);
     TakeBackPath(doc, s, 0);
-    EXPECT_EQ(doc.PathCount, 0);
+    EXPECT_EQ(doc.PathCount(), 0);
     EXPECT_EQ(s.SelectedPath, 0);
 }
 
@@ -97,28 +99,28 @@ TEST(Fences, PointsClosingBackspaceAndDeleting) {
     AddFencePoint(doc, 0, 20, 10);
     AddFencePoint(doc, 0, 20, 20);
     CloseFence(doc, 0);
-    EXPECT_EQ(doc.Fences[0].LastPoint, 3);
-    EXPECT_EQ(doc.Fences[0].Points[3], (FencePoint{10, 10}));
+    EXPECT_EQ(doc.Fences()[0].LastPoint, 3);
+    EXPECT_EQ(doc.Fences()[0].Points[3], (FencePoint{10, 10}));
     TakeBackFencePoint(doc, 0);
     TakeBackFencePoint(doc, 0);
-    EXPECT_EQ(doc.Fences[0].LastPoint, 1);
+    EXPECT_EQ(doc.Fences()[0].LastPoint, 1);
     TakeBackFencePoint(doc, 0);
     TakeBackFencePoint(doc, 0);
-    EXPECT_EQ(doc.Fences[0].LastPoint, 0); // a fence keeps its point 0
+    EXPECT_EQ(doc.Fences()[0].LastPoint, 0); // a fence keeps its point 0
 
     // Deleting fence 1 of 0 to 2: the former fence 2 moves down.
     AddNewFence(doc);
     AddNewFence(doc);
     AddFencePoint(doc, 2, 7, 8);
     DeleteFence(doc, 1);
-    EXPECT_EQ(doc.LastFence, 1);
-    EXPECT_EQ(doc.Fences[1].LastPoint, 0);
-    EXPECT_EQ(doc.Fences[1].Points[0], (FencePoint{7, 8}));
+    EXPECT_EQ(doc.LastFence(), 1);
+    EXPECT_EQ(doc.Fences()[1].LastPoint, 0);
+    EXPECT_EQ(doc.Fences()[1].Points[0], (FencePoint{7, 8}));
     DeleteFence(doc, 1);
     DeleteFence(doc, 0);
-    EXPECT_EQ(doc.LastFence, -1);
+    EXPECT_EQ(doc.LastFence(), -1);
     DeleteFence(doc, -1);
-    EXPECT_EQ(doc.LastFence, -1);
+    EXPECT_EQ(doc.LastFence(), -1);
 }
 
 TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
@@ -127,7 +129,7 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
     for (int i = 0; i < 2 * MaxCheckpoints; ++i)
         ASSERT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), "");
     EXPECT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), FullCheckpointsMessage());
-    EXPECT_EQ(doc.CheckpointCount, MaxCheckpoints);
+    EXPECT_EQ(doc.CheckpointCount(), MaxCheckpoints);
 
     for (int i = 0; i < MaxFences; ++i)
         ASSERT_EQ(AddNewFence(doc), "");
@@ -136,7 +138,7 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
         ASSERT_EQ(AddFencePoint(doc, 99, 1, 1), "");
     EXPECT_EQ(AddFencePoint(doc, 99, 1, 1), FullFenceMessage());
     EXPECT_EQ(CloseFence(doc, 99), FullFenceMessage());
-    EXPECT_EQ(doc.Fences[99].LastPoint, FencePointSlots - 1);
+    EXPECT_EQ(doc.Fences()[99].LastPoint, FencePointSlots - 1);
 
     for (int i = 0; i < 3 * MaxCompletePaths; ++i)
         ASSERT_EQ(PlacePathClick(doc, s, 1, 1), "");
@@ -144,23 +146,23 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
     EXPECT_EQ(s.PathStage, 0);
     ArmSetCentre(s); // moving a centre adds nothing and stays allowed
     EXPECT_EQ(PlacePathClick(doc, s, 2, 2), "");
-    EXPECT_EQ(doc.PathCount, MaxCompletePaths);
+    EXPECT_EQ(doc.PathCount(), MaxCompletePaths);
 }
 
 TEST(TrackPicture, LayersInTheirColours) {
     TrackDocument doc;
-    doc.CheckpointCount = 2;
-    doc.Checkpoints[0] = {10, 10, 10.5f, 20};
-    doc.Checkpoints[1] = {30, 10, 30, 20};
-    doc.Checkpoints[2] = {50, 50, 60, 60}; // half-placed: never drawn
-    doc.LastFence = 1;
-    doc.Fences[0].LastPoint = 0; // one point: listed, not drawn
-    doc.Fences[1].LastPoint = 1;
-    doc.Fences[1].Points[0] = {100, 100};
-    doc.Fences[1].Points[1] = {100, 100};
-    doc.PathCount = 1;
-    doc.Paths[0] = {200, 200, 220, 200, 0, 0, 210, 250};
-    doc.Paths[1] = {1, 1, 2, 2, 0, 0, 3, 3};
+    doc.SetCheckpointCount(2);
+    doc.Checkpoints()[0] = {10, 10, 10.5f, 20};
+    doc.Checkpoints()[1] = {30, 10, 30, 20};
+    doc.Checkpoints()[2] = {50, 50, 60, 60}; // half-placed: never drawn
+    doc.SetLastFence(1);
+    doc.Fences()[0].LastPoint = 0; // one point: listed, not drawn
+    doc.Fences()[1].LastPoint = 1;
+    doc.Fences()[1].Points[0] = {100, 100};
+    doc.Fences()[1].Points[1] = {100, 100};
+    doc.SetPathCount(1);
+    doc.Paths()[0] = {200, 200, 220, 200, 0, 0, 210, 250};
+    doc.Paths()[1] = {1, 1, 2, 2, 0, 0, 3, 3};
 
     using namespace wright;
     DrawList list = DrawTrack(doc, {1, 1, 0}, false);
@@ -190,11 +192,11 @@ TEST(TrackPicture, LayersInTheirColours) {
 // The history stays small only while a step shares every table it did not change with the step before.
 TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     TrackDocument doc;
-    doc.CheckpointCount = 2;
-    doc.Checkpoints[1] = {1, 2, 3, 4};
-    doc.LastFence = 2;
+    doc.SetCheckpointCount(2);
+    doc.Checkpoints()[1] = {1, 2, 3, 4};
+    doc.SetLastFence(2);
     for (int16_t f = 0; f < 3; ++f)
-        doc.Fences[static_cast<size_t>(f)] = {f, {}};
+        doc.Fences()[static_cast<size_t>(f)] = {f, {}};
     const TrackSnapshot first = SnapshotTrack(doc, {});
 
     const TrackSnapshot unchanged = SnapshotTrack(doc, first);
@@ -217,16 +219,44 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_EQ((*deleted.Fences)[0], (*added.Fences)[1]);
     EXPECT_EQ((*deleted.Fences)[1], (*added.Fences)[2]);
 
-    doc.Checkpoints[0] = {9, 9, 9, 9};
+    doc.Checkpoints()[0] = {9, 9, 9, 9};
     const TrackSnapshot moved = SnapshotTrack(doc, deleted);
     EXPECT_NE(moved.Checkpoints, deleted.Checkpoints);
     EXPECT_EQ(moved.Fences, deleted.Fences);
 
     TrackDocument back;
     RestoreTrack(back, first);
-    EXPECT_EQ(back.CheckpointCount, 2);
-    EXPECT_EQ(back.Checkpoints[1], (Checkpoint{1, 2, 3, 4}));
-    EXPECT_EQ(back.LastFence, 2);
-    EXPECT_EQ(back.Fences[1].LastPoint, 1);
+    EXPECT_EQ(back.CheckpointCount(), 2);
+    EXPECT_EQ(back.Checkpoints()[1], (Checkpoint{1, 2, 3, 4}));
+    EXPECT_EQ(back.LastFence(), 2);
+    EXPECT_EQ(back.Fences()[1].LastPoint, 1);
     EXPECT_TRUE(SnapshotTrack(back, {}) == first);
+}
+
+// The counts stay within their tables whoever sets them; New and Clear empty the track but keep its
+// slots, and New names it.
+TEST(TrackDocument, CountsStayWithinTheirTables) {
+    TrackDocument doc;
+    const struct {
+        void (TrackDocument::*set)(int);
+        int16_t (TrackDocument::*get)() const;
+        int lowest, highest;
+    } counts[] = {{&TrackDocument::SetCheckpointCount, &TrackDocument::CheckpointCount, 0, MaxCheckpoints},
+                  {&TrackDocument::SetLastFence, &TrackDocument::LastFence, -1, MaxFences - 1},
+                  {&TrackDocument::SetPathCount, &TrackDocument::PathCount, 0, MaxCompletePaths}};
+    for (const auto& c : counts) {
+        (doc.*c.set)(c.highest);
+        EXPECT_THROW((doc.*c.set)(c.highest + 1), std::out_of_range);
+        EXPECT_THROW((doc.*c.set)(c.lowest - 1), std::out_of_range);
+        EXPECT_EQ((doc.*c.get)(), c.highest);
+    }
+    doc.Checkpoints()[0] = {1, 2, 3, 4};
+    doc.Laps = "7";
+    doc.New();
+    EXPECT_EQ(doc.CheckpointCount(), 0);
+    EXPECT_EQ(doc.LastFence(), -1);
+    EXPECT_EQ(doc.PathCount(), 0);
+    EXPECT_EQ(doc.Description, "NewTrack");
+    EXPECT_EQ(doc.Laps, "7");
+    EXPECT_EQ(doc.Checkpoints()[0], (Checkpoint{1, 2, 3, 4}));
 }

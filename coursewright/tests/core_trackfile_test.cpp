@@ -42,17 +42,17 @@ TEST(TrackFile, EmptyTrackLineByLine) {
 
 TEST(TrackFile, ThreeWaysOfCountingAndFractionsOfTheCanvas) {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {320, 240, 160, 120};
-    doc.Checkpoints[1] = {1, 2, 3, 4}; // a half-placed checkpoint is not written
-    doc.LastFence = 1;
-    doc.Fences[0].LastPoint = -1; // an empty fence: its -1 and no point lines
-    doc.Fences[1].LastPoint = 1;
-    doc.Fences[1].Points[0] = {64, 48};
-    doc.Fences[1].Points[1] = {640, 480};
-    doc.PathCount = 2;
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {320, 240, 160, 120};
+    doc.Checkpoints()[1] = {1, 2, 3, 4}; // a half-placed checkpoint is not written
+    doc.SetLastFence(1);
+    doc.Fences()[0].LastPoint = -1; // an empty fence: its -1 and no point lines
+    doc.Fences()[1].LastPoint = 1;
+    doc.Fences()[1].Points[0] = {64, 48};
+    doc.Fences()[1].Points[1] = {640, 480};
+    doc.SetPathCount(2);
     for (int i = 0; i < 3; ++i)
-        doc.Paths[i] = {64.0f * i, 48, 0, 0, 99, 99, 320, 240}; // MidX, MidY are not stored
+        doc.Paths()[i] = {64.0f * i, 48, 0, 0, 99, 99, 320, 240}; // MidX, MidY are not stored
     doc.Laps = "2.5";
     doc.Rescale = "0.5";
     doc.Description = "Dunes";
@@ -71,16 +71,16 @@ TEST(TrackFile, ThreeWaysOfCountingAndFractionsOfTheCanvas) {
                                 path);
 
     TrackDocument back = Read(Content(doc));
-    EXPECT_EQ(back.CheckpointCount, 1);
-    EXPECT_EQ(back.Checkpoints[0], (Checkpoint{320, 240, 160, 120}));
-    EXPECT_EQ(back.LastFence, 1);
-    EXPECT_EQ(back.Fences[0].LastPoint, -1);
-    EXPECT_EQ(back.Fences[1].LastPoint, 1);
-    EXPECT_EQ(back.Fences[1].Points[1], (FencePoint{640, 480}));
-    EXPECT_EQ(back.PathCount, 2);
-    EXPECT_EQ(back.Paths[2].X1, 128);
-    EXPECT_EQ(back.Paths[2].CentreX, 320);
-    EXPECT_EQ(back.Paths[2].MidX, 0);
+    EXPECT_EQ(back.CheckpointCount(), 1);
+    EXPECT_EQ(back.Checkpoints()[0], (Checkpoint{320, 240, 160, 120}));
+    EXPECT_EQ(back.LastFence(), 1);
+    EXPECT_EQ(back.Fences()[0].LastPoint, -1);
+    EXPECT_EQ(back.Fences()[1].LastPoint, 1);
+    EXPECT_EQ(back.Fences()[1].Points[1], (FencePoint{640, 480}));
+    EXPECT_EQ(back.PathCount(), 2);
+    EXPECT_EQ(back.Paths()[2].X1, 128);
+    EXPECT_EQ(back.Paths()[2].CentreX, 320);
+    EXPECT_EQ(back.Paths()[2].MidX, 0);
     EXPECT_EQ(back.Laps, "2.5");
     EXPECT_EQ(back.Rescale, "0.5");
     EXPECT_EQ(back.Description, "Dunes");
@@ -109,7 +109,7 @@ TEST(TrackFile, TextsComeBackWhole) {
         TrackDocument back = Read(Content(doc));
         EXPECT_EQ(back.Description, d);
         EXPECT_EQ(back.Laps, " 3");
-        EXPECT_EQ(back.PathCount, 0);
+        EXPECT_EQ(back.PathCount(), 0);
     }
     // A comma a hand-edited line holds without quotes stays in its text, blanks and all, instead of
     // shifting the file.
@@ -131,14 +131,14 @@ TEST(TrackFile, SavingWhatWasReadGivesTheSameBytes) {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     TrackDocument doc;
-    doc.CheckpointCount = MaxCheckpoints;
+    doc.SetCheckpointCount(MaxCheckpoints);
     // 0.95312567 of the width is the fraction a fuzzer found drifting; the rest are spread on and off
     // the canvas.
-    doc.Checkpoints[0] = {0.95312567f * CanvasWidth, 1, 2, 3};
+    doc.Checkpoints()[0] = {0.95312567f * CanvasWidth, 1, 2, 3};
     for (int round = 0; round < 50; ++round) {
         for (int i = round == 0 ? 1 : 0; i < MaxCheckpoints; ++i)
-            doc.Checkpoints[i] = {(next() * 3 - 1) * CanvasWidth, (next() * 3 - 1) * CanvasHeight,
-                                  next() * CanvasWidth * 20, next() * CanvasHeight * 20};
+            doc.Checkpoints()[i] = {(next() * 3 - 1) * CanvasWidth, (next() * 3 - 1) * CanvasHeight,
+                                    next() * CanvasWidth * 20, next() * CanvasHeight * 20};
         const std::string first = Content(doc);
         ASSERT_EQ(Content(Read(first)), first) << "round " << round;
     }
@@ -146,14 +146,14 @@ TEST(TrackFile, SavingWhatWasReadGivesTheSameBytes) {
 
 TEST(TrackFile, SlotsTheFileDoesNotFillKeepWhatTheyHeld) {
     TrackDocument before;
-    before.CheckpointCount = 3;
-    before.Checkpoints[2] = {7, 7, 7, 7};
-    before.Fences[4].Points[0] = {5, 5};
+    before.SetCheckpointCount(3);
+    before.Checkpoints()[2] = {7, 7, 7, 7};
+    before.Fences()[4].Points[0] = {5, 5};
     TrackDocument back = Read(EmptyHead + Tail("False"), before);
-    EXPECT_EQ(back.CheckpointCount, 0);
-    EXPECT_EQ(back.Checkpoints[2], (Checkpoint{7, 7, 7, 7}));
-    EXPECT_EQ(back.Fences[4].Points[0], (FencePoint{5, 5}));
-    EXPECT_EQ(back.LastFence, -1);
+    EXPECT_EQ(back.CheckpointCount(), 0);
+    EXPECT_EQ(back.Checkpoints()[2], (Checkpoint{7, 7, 7, 7}));
+    EXPECT_EQ(back.Fences()[4].Points[0], (FencePoint{5, 5}));
+    EXPECT_EQ(back.LastFence(), -1);
 }
 
 TEST(TrackFile, BadFilesAreRefusedNamingTheLine) {
@@ -188,24 +188,24 @@ TEST(TrackFile, BadFilesAreRefusedNamingTheLine) {
 TEST(TrackFile, SavedOnDiskAndReadBack) {
     wright::testing::TempFolder dir("course");
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {320, 240, 160, 120};
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {320, 240, 160, 120};
     WriteTrackFile(dir.File("a.Track"), doc);
-    EXPECT_EQ(ReadTrackFile(dir.File("a.Track"), {}).Checkpoints[0], doc.Checkpoints[0]);
+    EXPECT_EQ(ReadTrackFile(dir.File("a.Track"), {}).Checkpoints()[0], doc.Checkpoints()[0]);
     // A stored 0.25, 0.25 reads back as 160, 120.
     std::string quarter =
         " 1 \r\n 0.25 \r\n 0.25 \r\n .25 \r\n 0.25 \r\n" + EmptyHead.substr(5) + Tail("False");
-    EXPECT_EQ(Read(quarter).Checkpoints[0], (Checkpoint{160, 120, 160, 120}));
+    EXPECT_EQ(Read(quarter).Checkpoints()[0], (Checkpoint{160, 120, 160, 120}));
     EXPECT_THROW(ReadTrackFile(dir.File("missing.Track"), {}), wright::FileError);
 }
 
 TEST(TrackFile, TheShippedSampleReadsAndWritesBackByteForByte) {
     const std::string path = wright::testing::SampleFile("Rally/Oval.Track");
     TrackDocument doc = ReadTrackFile(path, {});
-    EXPECT_EQ(doc.CheckpointCount, 4);
-    EXPECT_EQ(doc.LastFence, 1);
-    EXPECT_EQ(doc.Fences[0].LastPoint, 8);
-    EXPECT_EQ(doc.PathCount, 6);
+    EXPECT_EQ(doc.CheckpointCount(), 4);
+    EXPECT_EQ(doc.LastFence(), 1);
+    EXPECT_EQ(doc.Fences()[0].LastPoint, 8);
+    EXPECT_EQ(doc.PathCount(), 6);
     EXPECT_EQ(doc.Description, "Oval");
     EXPECT_EQ(Content(doc), wright::ReadWholeFile(path));
 }

@@ -14,16 +14,16 @@ namespace {
 // positions are ones whose fractions of the canvas the file holds exactly.
 KeptTrackWindow Working() {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {100, 90, 100, 150};
-    doc.Checkpoints[1] = {123.25f, 77.7f, 0, 0}; // the first end of the half-placed one
-    doc.LastFence = 0;
-    doc.Fences[0].LastPoint = 1;
-    doc.Fences[0].Points[0] = {50, 60};
-    doc.Fences[0].Points[1] = {600, 60};
-    doc.PathCount = 1;
-    doc.Paths[0] = {10, 30, 30, 45, 0, 0, 50, 90};
-    doc.Paths[1] = {200, 300, 210, 330, 0, 0, 0, 0}; // under construction
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {100, 90, 100, 150};
+    doc.Checkpoints()[1] = {123.25f, 77.7f, 0, 0}; // the first end of the half-placed one
+    doc.SetLastFence(0);
+    doc.Fences()[0].LastPoint = 1;
+    doc.Fences()[0].Points[0] = {50, 60};
+    doc.Fences()[0].Points[1] = {600, 60};
+    doc.SetPathCount(1);
+    doc.Paths()[0] = {10, 30, 30, 45, 0, 0, 50, 90};
+    doc.Paths()[1] = {200, 300, 210, 330, 0, 0, 0, 0}; // under construction
     doc.Description = "Oval";
 
     KeptTrackWindow kept;
@@ -34,6 +34,7 @@ KeptTrackWindow Working() {
     kept.Track.ScreenWrapping = true;
     kept.Track.SecondEndPending = true;
     kept.Track.PathStage = 2;
+    kept.Track.SetCentreArmed = true;
     kept.FilePath = "/tracks/Oval.Track";
     kept.FileLabel = "Oval.Track";
     kept.Mode = AddFencePoints;
@@ -140,13 +141,35 @@ TEST(TrackRecovery, AHalfPlacedCheckpointComesBackOnlyAsKeptAndOnlyAsAPosition) 
     }
 }
 
+// An armed Set Center comes back with the centre-click stage it set, or not at all; an entry kept
+// before the arming was kept comes back unarmed.
+TEST(TrackRecovery, SetCenterComesBackOnlyWithItsStage) {
+    const struct {
+        const char* armed; // nullptr: no such fact
+        const char* stage;
+        bool armedBack;
+        int stageBack;
+    } cases[] = {{"1", "2", true, 2}, {"1", "1", false, 1}, {"1", "x", false, 0}, {nullptr, "2", false, 2}};
+    for (const auto& c : cases) {
+        wright::RecoveryDocument doc = KeepTrackWindow(Working());
+        std::erase_if(doc.facts,
+                      [](const auto& f) { return f.first == "set-centre-armed" || f.first == "path-stage"; });
+        doc.facts.emplace_back("path-stage", c.stage);
+        if (c.armed)
+            doc.facts.emplace_back("set-centre-armed", c.armed);
+        const KeptTrackWindow back = TakeUpTrackWindow(doc, "kept.Track", {});
+        EXPECT_EQ(back.Track.SetCentreArmed, c.armedBack) << c.stage;
+        EXPECT_EQ(back.Track.PathStage, c.stageBack) << c.stage;
+    }
+}
+
 // A position whose fraction no line of the file holds exactly comes back as a save and a load would give
 // it: on the same pixel, and saved as the same bytes.
 TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {
     KeptTrackWindow kept = Working();
     TrackDocument doc;
     RestoreTrack(doc, kept.Track);
-    doc.Checkpoints[0].Y1 = 100; // 100 / 480 has no exact 7-digit fraction
+    doc.Checkpoints()[0].Y1 = 100; // 100 / 480 has no exact 7-digit fraction
     kept.Track = SnapshotTrack(doc, {});
     const wright::RecoveryDocument first = KeepTrackWindow(kept);
     const KeptTrackWindow back = TakeUpTrackWindow(first, "kept.Track", {});
@@ -155,7 +178,7 @@ TEST(TrackRecovery, PositionsComeBackAsASaveAndLoadWouldGiveThem) {
     WriteTrackFile(writer, doc);
     wright::ValueLineReader reader;
     reader.OpenText("saved.Track", writer.Content());
-    EXPECT_EQ((*back.Track.Checkpoints)[0].Y1, ReadTrackFile(reader, {}).Checkpoints[0].Y1);
+    EXPECT_EQ((*back.Track.Checkpoints)[0].Y1, ReadTrackFile(reader, {}).Checkpoints()[0].Y1);
     EXPECT_NEAR((*back.Track.Checkpoints)[0].Y1, 100, 1e-4);
     EXPECT_EQ(KeepTrackWindow(back).files, first.files);
 }

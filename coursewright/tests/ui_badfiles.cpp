@@ -14,6 +14,7 @@
 #include "style.h"
 #include "tempfolder.h"
 #include "trackfile.h"
+#include "trackshown.h"
 #include "valueline.h"
 
 #include <QCheckBox>
@@ -27,6 +28,9 @@
 
 using course::FrmEditorMain;
 using course::TrackDocument;
+using course::testing::Differences;
+using course::testing::Now;
+using course::testing::Shown;
 using wright::testing::BadFile;
 using wright::testing::Holding;
 using wright::testing::Joined;
@@ -94,19 +98,6 @@ std::string FileName(const std::string& row) {
     return wright::testing::RowFileName(row, "", ".Track");
 }
 
-// The whole track as its file holds it, with the texts of its boxes.
-std::string TrackState(FrmEditorMain& form) {
-    wright::ValueLineWriter writer;
-    writer.Open("");
-    course::WriteTrackFile(writer, form.Document());
-    std::string state = writer.Content();
-    for (const char* box : {"Text1", "Text2", "Text3"})
-        state += form.findChild<QLineEdit*>(box)->text().toStdString() + "\n";
-    state += form.findChild<QCheckBox*>("Check1")->isChecked() ? "wrapping\n" : "\n";
-    state += form.findChild<QLabel*>("Label1")->text().toStdString() + "\n" + form.FilePath();
-    return state;
-}
-
 } // namespace
 
 class TrackBadFilesTest : public QObject {
@@ -139,7 +130,7 @@ private slots:
         const std::string good = dir->File("Rally/good.Track");
         WriteBytes(good, Joined(GoodLines));
         QCOMPARE(Load(good, 0), QStringList());
-        QCOMPARE(form->Document().LastFence, int16_t(0));
+        QCOMPARE(form->Document().LastFence(), int16_t(0));
     }
     void cleanup() {
         form.reset();
@@ -150,9 +141,7 @@ private slots:
     void badFilesGiveOneMessageAndChangeNothing() {
         wright::testing::PermissionBitsBind bind;
         QVERIFY(bind.Binding());
-        const std::string stateBefore = TrackState(*form);
-        const QString captionBefore = form->windowTitle();
-        const QImage imageBefore = form->Pic1()->Image();
+        const Shown before = Now(*form);
         for (const BadFile& row : BadFiles()) {
             const std::string path = dir->File(FileName(row.row));
             row.make(path);
@@ -160,9 +149,7 @@ private slots:
             const QString why = QString::fromStdString(row.row) + ": " + seen.join(" | ");
             const QString fault = wright::testing::BadFileMessageFault(row, FileName(row.row), seen);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            QVERIFY2(TrackState(*form) == stateBefore, qPrintable(why));
-            QVERIFY2(form->windowTitle() == captionBefore, qPrintable(why));
-            QVERIFY2(form->Pic1()->Image() == imageBefore, qPrintable(why));
+            QVERIFY2(Now(*form) == before, qPrintable(why + ": " + Differences(Now(*form), before)));
             QVERIFY2(form->isEnabled(), qPrintable(why));
         }
         // The window goes on as before: a good file loads.
@@ -174,14 +161,14 @@ private slots:
 
     // CR alone and LF alone end lines as CR LF does.
     void otherLineEndsReadAsCrLf() {
-        const std::string expected = TrackState(*form);
+        const Shown expected = Now(*form);
         for (const char* end : {"\r", "\n"}) {
             const std::string path =
                 dir->File("Rally/good.Track"); // the same name: Label1 and the path agree
             WriteBytes(path, Joined(GoodLines, end));
             form->Document() = TrackDocument{};
             QCOMPARE(Load(path, 0), QStringList());
-            QCOMPARE(TrackState(*form), expected);
+            QVERIFY2(Now(*form) == expected, qPrintable(Differences(Now(*form), expected)));
         }
     }
 
@@ -193,8 +180,7 @@ private slots:
         const std::string path = folder + "/lap.Track";
         WriteBytes(path, Joined(GoodLines));
         for (const auto& c : wright::testing::UnwritableSaves) {
-            const std::string stateBefore = TrackState(*form);
-            const QString captionBefore = form->windowTitle();
+            const Shown before = Now(*form);
             // The save fails while this lives.
             auto failing = std::make_unique<wright::testing::SaveCannotBeWritten>(c, folder);
             ModalAnswerer answerer;
@@ -207,8 +193,7 @@ private slots:
             QVERIFY2(answerer.seen[1].contains("lap.Track") && answerer.seen[1].contains(c.because),
                      qPrintable(answerer.seen[1]));
             QCOMPARE(wright::ReadWholeFile(path), Joined(GoodLines));
-            QCOMPARE(form->windowTitle(), captionBefore);
-            QCOMPARE(TrackState(*form), stateBefore);
+            QVERIFY2(Now(*form) == before, qPrintable(Differences(Now(*form), before)));
             QCOMPARE(wright::testing::FileNamesIn(folder), (QStringList{"lap.Track"}));
         }
     }

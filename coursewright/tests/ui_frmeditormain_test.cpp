@@ -119,8 +119,8 @@ private slots:
         Click(96, 22);
         Click(100, 200);
         Click(200, 200);
-        QCOMPARE(doc.CheckpointCount, int16_t(2));
-        QCOMPARE(doc.Checkpoints[0], (course::Checkpoint{10, 20, 100, 20}));
+        QCOMPARE(doc.CheckpointCount(), int16_t(2));
+        QCOMPARE(doc.Checkpoints()[0], (course::Checkpoint{10, 20, 100, 20}));
         QCOMPARE(Entries("List1"), QStringList({"Check 0", "Check 1"}));
         QCOMPARE(Row("List1"), 1);
         QCOMPARE(Pixel(50, 20), Rgb(course::colours::Checkpoint));
@@ -141,8 +141,8 @@ private slots:
         Click(400, 300);
         Click(400, 400);
         Click(250, 250, Qt::RightButton);
-        QCOMPARE(doc.Fences[0].LastPoint, int16_t(3));
-        QCOMPARE(doc.Fences[0].Points[3], (course::FencePoint{300, 300}));
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(3));
+        QCOMPARE(doc.Fences()[0].Points[3], (course::FencePoint{300, 300}));
         QCOMPARE(Pixel(350, 350), Rgb(course::colours::Selected)); // the closing edge
         Press("Command1");
         QCOMPARE(Row("List2"), 1);
@@ -153,10 +153,10 @@ private slots:
         QCOMPARE(form->State().Mode, course::AddPaths);
         for (auto [x, y] : {std::pair{500, 100}, {500, 160}, {540, 130}, {560, 300}, {620, 300}, {590, 330}})
             Click(x, y);
-        QCOMPARE(doc.PathCount, int16_t(2));
-        QCOMPARE(doc.Paths[0].X2, 500.f);
-        QCOMPARE(doc.Paths[0].Y2, 100.f);
-        QCOMPARE(doc.Paths[0].Y1, 160.f);
+        QCOMPARE(doc.PathCount(), int16_t(2));
+        QCOMPARE(doc.Paths()[0].X2, 500.f);
+        QCOMPARE(doc.Paths()[0].Y2, 100.f);
+        QCOMPARE(doc.Paths()[0].Y1, 160.f);
         QCOMPARE(Entries("List3"), QStringList({"Path 0", "Path 1"}));
         QCOMPARE(form->State().SelectedPath, int16_t(1));
         QCOMPARE(Pixel(500, 110), Rgb(course::colours::Gate));
@@ -171,12 +171,12 @@ private slots:
         QCOMPARE(form->State().SelectedPath, int16_t(0));
         Press("Command12");
         Click(520, 40);
-        QCOMPARE(doc.PathCount, int16_t(2));
-        QCOMPARE(doc.Paths[0].CentreX, 520.f);
-        QCOMPARE(doc.Paths[0].CentreY, 40.f);
+        QCOMPARE(doc.PathCount(), int16_t(2));
+        QCOMPARE(doc.Paths()[0].CentreX, 520.f);
+        QCOMPARE(doc.Paths()[0].CentreY, 40.f);
         Press("Command12");
         Click(300, 50);
-        QCOMPARE(doc.Paths[1].CentreX, 300.f); // the list's refill selected the last point again
+        QCOMPARE(doc.Paths()[1].CentreX, 300.f); // the list's refill selected the last point again
     }
 
     void pointerCaptionAndACursorDotThatLeavesNoMarks() {
@@ -214,7 +214,7 @@ private slots:
         Click(20, 20);
         Click(30, 30);
         Key(Qt::Key_Backspace);
-        QCOMPARE(doc.CheckpointCount, int16_t(0));
+        QCOMPARE(doc.CheckpointCount(), int16_t(0));
         QVERIFY(Entries("List1").isEmpty());
 
         Press("Command1");
@@ -222,16 +222,16 @@ private slots:
         Click(20, 10);
         Click(30, 10);
         Key(Qt::Key_Backspace, Find<QListWidget>("List2")); // the window sees keys before its controls
-        QCOMPARE(doc.Fences[0].LastPoint, int16_t(1));
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(1));
         Key(Qt::Key_Backspace);
         Key(Qt::Key_Backspace);
-        QCOMPARE(doc.Fences[0].LastPoint, int16_t(0));
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(0));
 
         QTest::mouseClick(Find<QRadioButton>("Opt1_2"), Qt::LeftButton);
         for (int i = 0; i < 4; ++i)
             Click(100 + i, 100);
         Key(Qt::Key_Backspace);
-        QCOMPARE(doc.PathCount, int16_t(0));
+        QCOMPARE(doc.PathCount(), int16_t(0));
         QCOMPARE(form->State().PathStage, int16_t(0));
 
         // Typed into any of the three boxes, a Backspace edits the box alone; F5 does nothing there.
@@ -246,11 +246,11 @@ private slots:
             Key(Qt::Key_Backspace, box);
             Key(Qt::Key_F5, box);
             QCOMPARE(box->text(), QString("7"));
-            QCOMPARE(doc.PathCount, int16_t(1));
+            QCOMPARE(doc.PathCount(), int16_t(1));
         }
         Find<QListWidget>("List3")->setFocus();
         Key(Qt::Key_Backspace, Find<QListWidget>("List3"));
-        QCOMPARE(doc.PathCount, int16_t(0));
+        QCOMPARE(doc.PathCount(), int16_t(0));
     }
 
     void deletingFences() {
@@ -264,44 +264,45 @@ private slots:
         Press("Command2");
         QCOMPARE(Entries("List2"), QStringList({"Fence 0", "Fence 1"}));
         QCOMPARE(Row("List2"), 1);
-        QCOMPARE(doc.Fences[1].Points[0].X, 210.f);
+        QCOMPARE(doc.Fences()[1].Points[0].X, 210.f);
         QCOMPARE(Pixel(110, 30), Rgb(course::colours::Grid));
         QCOMPARE(Pixel(210, 30), Rgb(course::colours::Selected));
 
         Press("Command2");
         Press("Command2");
-        QCOMPARE(doc.LastFence, int16_t(-1));
+        QCOMPARE(doc.LastFence(), int16_t(-1));
         QVERIFY(Entries("List2").isEmpty());
         QVERIFY(Find<QRadioButton>("Opt1_1")->isHidden() && Find<QPushButton>("Command2")->isHidden());
         QCOMPARE(form->State().Mode, course::AddFencePoints); // the chosen option stays
         Click(50, 50);                                        // a fence click with no fence is ignored
         Key(Qt::Key_Backspace);
         Click(50, 50, Qt::RightButton);
-        QCOMPARE(doc.LastFence, int16_t(-1));
+        QCOMPARE(doc.LastFence(), int16_t(-1));
 
         // After New the button stays visible; pressed with no fence it changes nothing and hides.
         Press("Command1");
+        desktop->QueueMessage(wright::MessageAnswer::Discard); // New asks first: the work is unsaved
         Press("Command7");
         QVERIFY(!Find<QPushButton>("Command2")->isHidden());
         Press("Command2");
-        QCOMPARE(doc.LastFence, int16_t(-1));
+        QCOMPARE(doc.LastFence(), int16_t(-1));
         QVERIFY(Find<QPushButton>("Command2")->isHidden());
     }
 
     void tableLimitsRefuseTheClick() {
         auto& doc = form->Document();
-        doc.CheckpointCount = course::MaxCheckpoints;
+        doc.SetCheckpointCount(course::MaxCheckpoints);
         desktop->QueueMessage();
         Click(10, 10);
         QCOMPARE(desktop->Messages(), std::vector<std::string>{course::FullCheckpointsMessage()});
-        QCOMPARE(doc.CheckpointCount, int16_t(course::MaxCheckpoints));
+        QCOMPARE(doc.CheckpointCount(), int16_t(course::MaxCheckpoints));
         QVERIFY(!form->State().SecondEndPending);
 
-        doc.LastFence = course::MaxFences - 1;
+        doc.SetLastFence(course::MaxFences - 1);
         desktop->QueueMessage();
         Press("Command1");
         QCOMPARE(desktop->Messages().back(), course::FullFencesMessage());
-        QCOMPARE(doc.LastFence, int16_t(course::MaxFences - 1));
+        QCOMPARE(doc.LastFence(), int16_t(course::MaxFences - 1));
     }
 
     void refreshAndHelp() {
@@ -329,9 +330,10 @@ private slots:
         Click(30, 30); // half of a second checkpoint
         Press("Command1");
         Click(10, 10);
+        desktop->QueueMessage(wright::MessageAnswer::Discard); // New asks first: the work is unsaved
         Press("Command7");
-        QCOMPARE(doc.CheckpointCount, int16_t(0));
-        QCOMPARE(doc.LastFence, int16_t(-1));
+        QCOMPARE(doc.CheckpointCount(), int16_t(0));
+        QCOMPARE(doc.LastFence(), int16_t(-1));
         QCOMPARE(doc.Description, std::string("NewTrack"));
         QCOMPARE(Find<QLineEdit>("Text3")->text(), QString("NewTrack"));
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - NewTrack"));

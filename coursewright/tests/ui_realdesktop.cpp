@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -71,8 +72,8 @@ private slots:
             QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
             QCOMPARE(Label1(), QString("Untitled.Track"));
         }
-        form->Document().CheckpointCount = 1;
-        form->Document().Checkpoints[0] = {1, 2, 3, 4};
+        form->Document().SetCheckpointCount(1);
+        form->Document().Checkpoints()[0] = {1, 2, 3, 4};
         const std::string bad = dir->File("Rally/short.Track");
         wright::WriteFileSafely(bad, " 2 \r\n 0.5 \r\n");
         ModalAnswerer answerer;
@@ -84,8 +85,8 @@ private slots:
         QCOMPARE(answerer.seen[1],
                  QString::fromStdString("Cannot read \"" + bad +
                                         "\": line 3 should hold a number, but the file ends before it."));
-        QCOMPARE(form->Document().CheckpointCount, int16_t(1));
-        QCOMPARE(form->Document().Checkpoints[0], (course::Checkpoint{1, 2, 3, 4}));
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(1));
+        QCOMPARE(form->Document().Checkpoints()[0], (course::Checkpoint{1, 2, 3, 4}));
         QCOMPARE(Label1(), QString("Untitled.Track"));
     }
 
@@ -125,10 +126,10 @@ private slots:
 
     void pathTestEndsWithDone() {
         TrackDocument doc;
-        doc.CheckpointCount = 1;
-        doc.Checkpoints[0] = {100, 200, 100, 280};
-        doc.PathCount = 1;
-        doc.Paths[0] = {130, 200, 130, 300, 0, 0, 0, 0};
+        doc.SetCheckpointCount(1);
+        doc.Checkpoints()[0] = {100, 200, 100, 280};
+        doc.SetPathCount(1);
+        doc.Paths()[0] = {130, 200, 130, 300, 0, 0, 0, 0};
         course::WriteTrackFile(dir->File("Rally/short.Track"), doc);
         form->Start(dir->File("Rally/short.Track"));
         const QImage track = form->Pic1()->Image();
@@ -145,7 +146,7 @@ private slots:
 
     void escapeHeldEndsARun() {
         TrackDocument doc; // no gate to end it: the ship drifts on until Escape
-        doc.Paths[0].CentreX = 300;
+        doc.Paths()[0].CentreX = 300;
         course::WriteTrackFile(dir->File("Rally/drift.Track"), doc);
         form->Start(dir->File("Rally/drift.Track"));
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -181,11 +182,68 @@ private slots:
             return;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Pic1()->setFocus();
-        QTest::keyClick(form->Pic1(), Qt::Key_Z, Qt::ControlModifier); // the checkpoint end taken back
+        Press("Command6"); // Refresh: a click that gives the keys to the window
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); // the end taken back
         QVERIFY(!form->State().SecondEndPending);
         form->close(); // nothing unsaved now: no question
         QVERIFY(!form->isVisible());
+    }
+
+    // Closing during an AI path test ends the run first, without "Done", then asks: the run, which would
+    // have crossed its gate while the question waits, shows nothing on top of it. Cancel keeps the
+    // window, with the track drawn again without the trail.
+    void closingDuringARunEndsItBeforeAsking() {
+        TrackDocument track;
+        track.SetCheckpointCount(1);
+        track.Checkpoints()[0] = {100, 100, 100, 200};
+        track.Paths()[0] = {110, 100, 110, 200, 0, 0, 0, 0}; // a gate 10 pixels ahead of the ship
+        const std::string file = dir->File("Rally/short.Track");
+        course::WriteTrackFile(file, track);
+        form->Start(file);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(300, 300)); // unsaved work
+        const QImage drawn = form->Pic1()->Image();
+        Press("Command11");
+        QVERIFY(form->IsTesting());
+        ModalAnswerer answerer;
+        // The question stays up long enough for the run to reach its gate.
+        answerer.Then([](QWidget* box) {
+            QTimer::singleShot(400, box, [box] { ModalAnswerer::Key(Qt::Key_Escape)(box); });
+        });
+        form->close();
+        Check(answerer);
+        QCOMPARE(answerer.seen, QStringList({"Save changes before closing?"}));
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->IsTesting());
+        QVERIFY(Find<QPushButton>("Command11")->isEnabled());
+        QCOMPARE(form->Pic1()->Image(), drawn);
+    }
+
+    // New and Load over unsaved work ask the close question in a real box: Escape leaves the work as it
+    // was; Discard goes on to Load's dialog.
+    void newAndLoadAskBeforeUnsavedWorkGoes() {
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(100, 100));
+        {
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Escape));
+            Press("Command7");
+            Check(answerer);
+            QCOMPARE(answerer.seen, QStringList({"Save changes before closing?"}));
+            QVERIFY(form->State().SecondEndPending);
+            QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
+            QVERIFY(form->IsModified());
+        }
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Click("Discard"))
+            .Then(ModalAnswerer::Key(Qt::Key_Escape))
+            .Then(ModalAnswerer::Key(Qt::Key_Return));
+        Press("Command3");
+        Check(answerer);
+        QCOMPARE(answerer.seen,
+                 QStringList({"Save changes before closing?", "Open Qurzo Rally track", "Load cancelled."}));
+        QVERIFY(form->IsModified());
     }
 
     // The question about a killed editor's work in a real box: a click on Recover takes it up as unsaved
@@ -201,8 +259,8 @@ private slots:
         TempFolder home("course-real-home");
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.str()));
         TrackDocument lost;
-        lost.CheckpointCount = 1;
-        lost.Checkpoints[0] = {10, 20, 30, 40};
+        lost.SetCheckpointCount(1);
+        lost.Checkpoints()[0] = {10, 20, 30, 40};
         wright::ValueLineWriter writer;
         course::WriteTrackFile(writer, lost);
         const QString folder = wright::CrashRecovery::Folder();
@@ -218,7 +276,7 @@ private slots:
         Check(answerer);
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY(answerer.seen[0].startsWith("Recover unsaved work from "));
-        QCOMPARE(form->Document().CheckpointCount, int16_t(recover ? 1 : 0));
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(recover ? 1 : 0));
         QCOMPARE(form->IsModified(), recover);
         form->Recovery().WaitForWorker();
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);

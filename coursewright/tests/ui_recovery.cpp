@@ -11,6 +11,7 @@
 #include "tempfolder.h"
 #include "trackfile.h"
 #include "trackrecovery.h"
+#include "trackshown.h"
 #include "valueline.h"
 
 #include <QCheckBox>
@@ -23,7 +24,9 @@
 #include <QtTest>
 
 using course::FrmEditorMain;
-using course::TrackSnapshot;
+using course::testing::Differences;
+using course::testing::Now;
+using course::testing::Shown;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
@@ -50,14 +53,20 @@ void Click(FrmEditorMain& form, int x, int y) {
 
 void Type(FrmEditorMain& form, const char* box, const char* text) {
     auto* edit = Find<QLineEdit>(form, box);
-    edit->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton);
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+void Pick(FrmEditorMain& form, const char* list, int row) {
+    auto* l = Find<QListWidget>(form, list);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+}
+
 // The work left unsaved, on the sample track: a checkpoint and half of another, a new fence of two
-// points, the laps and the description typed, half a path point, and entries picked in the lists.
+// points, the laps and the description typed, half a path point, entries picked in the lists, and Set
+// Center armed.
 // Every y is a multiple of 30, whose fraction of the canvas the file holds exactly, so the track comes
 // back as it was to the last bit (other positions come back as a save and a load give them).
 void MakeEdits(FrmEditorMain& form) {
@@ -67,63 +76,14 @@ void MakeEdits(FrmEditorMain& form) {
     QTest::mouseClick(Find<QPushButton>(form, "Command1"), Qt::LeftButton);
     Click(form, 50, 60);
     Click(form, 600, 60);
-    Type(form, "Text1", "7");
-    Type(form, "Text3", "Oval, wider");
     QTest::mouseClick(Find<QRadioButton>(form, "Opt1_2"), Qt::LeftButton);
     Click(form, 200, 300);
-    Find<QListWidget>(form, "List1")->setCurrentRow(1);
-    Find<QListWidget>(form, "List2")->setCurrentRow(0);
-    form.Pic1()->setFocus();
-}
-
-// All the window shows of its track, and what it keeps beside it.
-struct Shown {
-    TrackSnapshot track;
-    QStringList lists; // every entry of the three lists, the selected one marked
-    QImage canvas;
-    QString caption, label;
-    std::string filePath;
-    int mode = -1;
-    int selectedPath = -1;
-    bool fenceControls = false;
-    bool operator==(const Shown&) const = default;
-};
-
-Shown Now(FrmEditorMain& form) {
-    Shown s;
-    s.track = course::SnapshotTrack(form.Document(), {});
-    s.track.Laps = Find<QLineEdit>(form, "Text1")->text().toStdString();
-    s.track.Rescale = Find<QLineEdit>(form, "Text2")->text().toStdString();
-    s.track.Description = Find<QLineEdit>(form, "Text3")->text().toStdString();
-    s.track.ScreenWrapping = Find<QCheckBox>(form, "Check1")->isChecked();
-    s.track.SecondEndPending = form.State().SecondEndPending;
-    s.track.PathStage = form.State().PathStage;
-    for (const char* name : {"List1", "List2", "List3"}) {
-        auto* list = Find<QListWidget>(form, name);
-        for (int i = 0; i < list->count(); ++i)
-            s.lists << list->item(i)->text() + (i == list->currentRow() ? "*" : "");
-        s.lists << "|";
-    }
-    s.canvas = form.Pic1()->Image();
-    s.caption = form.windowTitle();
-    s.label = Find<QLabel>(form, "Label1")->text();
-    s.filePath = form.FilePath();
-    for (int i = 0; i < 3; ++i) {
-        if (Find<QRadioButton>(form, QString("Opt1_%1").arg(i).toLatin1())->isChecked())
-            s.mode = i;
-    }
-    s.selectedPath = form.State().SelectedPath;
-    s.fenceControls = !Find<QRadioButton>(form, "Opt1_1")->isHidden();
-    return s;
-}
-
-void Describe(const Shown& a, const Shown& b) {
-    if (a == b)
-        return;
-    qWarning() << "track" << (a.track == b.track) << "lists" << a.lists << b.lists << "canvas"
-               << (a.canvas == b.canvas) << a.caption << b.caption << a.label << b.label << a.filePath.c_str()
-               << b.filePath.c_str() << a.mode << b.mode << a.selectedPath << b.selectedPath
-               << a.fenceControls << b.fenceControls;
+    Pick(form, "List1", 1);
+    Pick(form, "List2", 0);
+    QTest::mouseClick(Find<QPushButton>(form, "Command12"), Qt::LeftButton);
+    // Steps last, so the work is kept after the picks and the arming, which are no steps themselves.
+    Type(form, "Text1", "7");
+    Type(form, "Text3", "Oval, wider");
 }
 
 // An entry as an editor killed before it could close would leave it.
@@ -235,8 +195,8 @@ private slots:
         QVERIFY(form->OfferRecovery());
         QVERIFY(QString::fromStdString(desktop->Messages().at(0)).startsWith("Recover unsaved work from "));
         const Shown recovered = Now(*form);
-        Describe(recovered, edited);
-        QVERIFY(recovered == edited);
+        QVERIFY2(recovered == edited, qPrintable(Differences(recovered, edited)));
+        QVERIFY(recovered.track.SetCentreArmed);
         QCOMPARE(recovered.caption, QString("Qurzo Track Editor - Oval"));
         QCOMPARE(recovered.label, QString("Oval.Track"));
 
@@ -256,8 +216,7 @@ private slots:
         undone.label = started.label;
         undone.filePath = started.filePath;
         undone.mode = started.mode;
-        Describe(undone, started);
-        QVERIFY(undone == started);
+        QVERIFY2(undone == started, qPrintable(Differences(undone, started)));
         QVERIFY(!form->IsModified());
 
         // Redone and saved: the killed window's file, byte for byte; the entry goes with the save.
@@ -284,8 +243,8 @@ private slots:
         TempFolder home("course-recovery-home");
         UseDataHome(home.str());
         course::TrackDocument lost;
-        lost.CheckpointCount = 1;
-        lost.Checkpoints[0] = {10, 20, 30, 40};
+        lost.SetCheckpointCount(1);
+        lost.Checkpoints()[0] = {10, 20, 30, 40};
         wright::ValueLineWriter writer;
         course::WriteTrackFile(writer, lost);
         LeaveEntry(damaged ? " 2 \r\n 0.5 \r\n" : writer.Content());

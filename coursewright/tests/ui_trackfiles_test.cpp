@@ -29,17 +29,17 @@ namespace {
 // A closed little course: one checkpoint across the start and three gates the ship meets in turn.
 TrackDocument SampleTrack() {
     TrackDocument doc;
-    doc.CheckpointCount = 1;
-    doc.Checkpoints[0] = {100, 200, 100, 280};
-    doc.LastFence = 0;
-    doc.Fences[0].LastPoint = 2;
-    doc.Fences[0].Points[0] = {50, 50};
-    doc.Fences[0].Points[1] = {590, 50};
-    doc.Fences[0].Points[2] = {50, 50};
-    doc.PathCount = 2;
+    doc.SetCheckpointCount(1);
+    doc.Checkpoints()[0] = {100, 200, 100, 280};
+    doc.SetLastFence(0);
+    doc.Fences()[0].LastPoint = 2;
+    doc.Fences()[0].Points[0] = {50, 50};
+    doc.Fences()[0].Points[1] = {590, 50};
+    doc.Fences()[0].Points[2] = {50, 50};
+    doc.SetPathCount(2);
     // The ship steers by the gate's middle plus the centre: centres near the origin keep it on course.
-    doc.Paths[0] = {130, 200, 130, 300, 0, 0, 0, 0};
-    doc.Paths[1] = {160, 200, 160, 300, 0, 0, 0, 0};
+    doc.Paths()[0] = {130, 200, 130, 300, 0, 0, 0, 0};
+    doc.Paths()[1] = {160, 200, 160, 300, 0, 0, 0, 0};
     doc.Description = "Sample";
     return doc;
 }
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(form->FilePath(), sample);
         QCOMPARE(Find<QLineEdit>("Text3")->text(), QString("Sample"));
         QCOMPARE(Find<QListWidget>("List3")->count(), 2);
-        QCOMPARE(form->Document().Fences[0].Points[1].X, 590.f);
+        QCOMPARE(form->Document().Fences()[0].Points[1].X, 590.f);
 
         // A cancel: the message, "Untitled" captions, the track as it was.
         desktop->QueueOpen(FileChoice::Cancel());
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Information);
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(Label1(), QString("Untitled.Track"));
-        QCOMPARE(form->Document().PathCount, int16_t(2));
+        QCOMPARE(form->Document().PathCount(), int16_t(2));
         QCOMPARE(form->FilePath(), sample);
 
         // A bad file: one message naming file and line; track, path and captions as before.
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Sample"));
         QCOMPARE(Label1(), QString("Untitled.Track"));
         QCOMPARE(form->FilePath(), sample);
-        QCOMPARE(form->Document().Checkpoints[0].X1, 100.f);
+        QCOMPARE(form->Document().Checkpoints()[0].X1, 100.f);
     }
 
     void saveChecksLapsAndRescaleAndAsksForADescription() {
@@ -222,7 +222,7 @@ private slots:
         Start(sample);
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Sample"));
         QCOMPARE(Label1(), QString("sample.Track"));
-        QCOMPARE(form->Document().CheckpointCount, int16_t(1));
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(1));
         QVERIFY(desktop->shown.empty());
         form.reset();
 
@@ -232,7 +232,7 @@ private slots:
         Start("no such track");
         QCOMPARE(desktop->Messages(), std::vector<std::string>{"Load cancelled."});
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
-        QCOMPARE(form->Document().CheckpointCount, int16_t(0));
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(0));
         form.reset();
 
         // A damaged file named there gives its one message and leaves the empty track and its captions.
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Warning);
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(Label1(), QString("Untitled.Track"));
-        QCOMPARE(form->Document().CheckpointCount, int16_t(0));
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(0));
     }
 
     void pathTestRunsToDoneAndRedraws() {
@@ -265,15 +265,15 @@ private slots:
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::None);
         QVERIFY(form->Run().Done());
         QVERIFY(form->Run().ShipX > 160); // past the last gate
-        QCOMPARE(form->Document().Paths[1].MidY, 250.f);
+        QCOMPARE(form->Document().Paths()[1].MidY, 250.f);
         QCOMPARE(form->Pic1()->Image(), track);
         QVERIFY(Find<QPushButton>("Command3")->isEnabled() && form->Pic1()->isEnabled());
     }
 
     void escapeEndsTheRunAndTheTrailStaysUntilDone() {
         TrackDocument doc = SampleTrack();
-        doc.PathCount = 0; // no gate before the ship: only Escape ends it
-        doc.Paths[0] = {0, 0, 0, 0, 0, 0, 300, 300};
+        doc.SetPathCount(0); // no gate before the ship: only Escape ends it
+        doc.Paths()[0] = {0, 0, 0, 0, 0, 0, 300, 300};
         Start(Write("away.Track", doc));
         const QImage track = form->Pic1()->Image();
         Press("Command11");

@@ -8,6 +8,7 @@
 #include "safefile.h"
 #include "scripteddesktop.h"
 #include "tempfolder.h"
+#include "trackshown.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,26 +18,11 @@
 #include <QtTest>
 
 using course::FrmEditorMain;
-using course::TrackSnapshot;
+using course::testing::Shown;
 using wright::FileChoice;
 using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
 using wright::testing::TempFolder;
-
-namespace {
-
-// All the window shows of its track.
-struct Shown {
-    TrackSnapshot track;
-    QStringList lists; // every entry of the three lists, and which is selected
-    QImage canvas;
-    bool fenceControls = false;
-    bool operator==(const Shown& o) const {
-        return track == o.track && lists == o.lists && canvas == o.canvas && fenceControls == o.fenceControls;
-    }
-};
-
-} // namespace
 
 class TrackUndoTest : public QObject {
     Q_OBJECT
@@ -54,24 +40,15 @@ class TrackUndoTest : public QObject {
         QTest::mouseClick(Find<QRadioButton>(QString("Opt1_%1").arg(index).toLatin1()), Qt::LeftButton);
     }
     void Keys(QKeyCombination keys) { QTest::keyClick(form->Pic1(), keys.key(), keys.keyboardModifiers()); }
-    Shown Now() {
-        Shown s;
-        s.track = course::SnapshotTrack(form->Document(), {});
-        s.track.Laps = Find<QLineEdit>("Text1")->text().toStdString();
-        s.track.Rescale = Find<QLineEdit>("Text2")->text().toStdString();
-        s.track.Description = Find<QLineEdit>("Text3")->text().toStdString();
-        s.track.ScreenWrapping = Find<QCheckBox>("Check1")->isChecked();
-        s.track.SecondEndPending = form->State().SecondEndPending;
-        s.track.PathStage = form->State().PathStage;
-        for (const char* name : {"List1", "List2", "List3"}) {
-            auto* list = Find<QListWidget>(name);
-            for (int i = 0; i < list->count(); ++i)
-                s.lists << list->item(i)->text() + (i == list->currentRow() ? "*" : "");
-            s.lists << "|";
-        }
-        s.canvas = form->Pic1()->Image();
-        s.fenceControls = !Find<QRadioButton>("Opt1_1")->isHidden();
-        return s;
+    Shown Now() { return course::testing::Now(*form); }
+    // A click on an entry of a list, as a user picks it.
+    void Pick(const char* list, int row) {
+        auto* l = Find<QListWidget>(list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+    // A key goes where the user's key would: to the control with the focus.
+    void Type(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
     std::string SaveAs(const std::string& name) {
         desktop->QueueSave(FileChoice::Chosen(dir->File(name), name));
@@ -154,23 +131,24 @@ private slots:
             QTest::keyClick(form.get(), Qt::Key_Backspace);
         } else if (command == "laps") {
             auto* box = Find<QLineEdit>("Text1");
-            box->setFocus();
+            QTest::mouseClick(box, Qt::LeftButton);
             box->selectAll();
             QTest::keyClicks(box, "12");
             QTest::keyClick(box, Qt::Key_Return);
-            form->Pic1()->setFocus();
+            Press("Command6"); // Refresh: the box's edit ends as the button takes the focus
         } else if (command == "wrap") {
             QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
         } else if (command == "load") {
-            desktop->QueueOpen(FileChoice::Chosen(dir->File("before.Track"), "before.Track"));
             Press("Command7");
+            desktop->QueueMessage(MessageAnswer::Discard); // the New is unsaved work
+            desktop->QueueOpen(FileChoice::Chosen(dir->File("before.Track"), "before.Track"));
             Press("Command3");
             QCOMPARE(form->History().Count(), steps + 2);
         } else {
             Press(command.toLatin1().constData());
         }
         const Shown after = Now();
-        QVERIFY(!(after == before) || command == "load");
+        QVERIFY(!after.SameTrack(before) || command == "load");
         QCOMPARE(form->History().UndoText(), step);
         if (command == "load") {
             Keys(Qt::CTRL | Qt::Key_Z); // the Load
@@ -179,7 +157,7 @@ private slots:
             QCOMPARE(form->History().Count(), steps + 1);
             Keys(Qt::CTRL | Qt::Key_Z);
         }
-        QVERIFY(Now() == before);
+        QVERIFY2(Now().SameTrack(before), qPrintable(course::testing::Differences(Now(), before)));
         // The caption shows the description of the track put back (New had made it NewTrack).
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(SaveAs("undone"), savedBefore);
@@ -195,14 +173,139 @@ private slots:
 
     void refusedCommandsAndArmingAreNoStep() {
         const int steps = form->History().Count();
+        desktop->QueueMessage(MessageAnswer::Discard); // the work is unsaved
         desktop->QueueOpen(FileChoice::Cancel());
         desktop->QueueMessage();
         Press("Command3");
         Press("Command6");  // Refresh
         Press("Command12"); // Set Center: armed only
         QCOMPARE(form->History().Count(), steps);
-        Keys(Qt::CTRL | Qt::Key_Z); // and dropped by undo
+        Keys(Qt::CTRL | Qt::Key_Z); // and dropped by undo, with the stage it set
         QVERIFY(!form->State().SetCentreArmed);
+        QCOMPARE(form->State().PathStage, int16_t(2)); // before the centre click of the set-up
+    }
+
+    // Set Center arms the centre click. Undoing the click it armed gives back both, so the next click
+    // moves the centre again: it never completes a path point whose gate was never placed.
+    void undoGivesBackSetCenterWithItsStage() {
+        auto& doc = form->Document();
+        Mode(2);
+        Click(150, 300);
+        Click(150, 400);
+        Click(170, 350);
+        QCOMPARE(doc.PathCount(), int16_t(2));
+        Press("Command12");
+        Click(250, 350);
+        QCOMPARE(doc.Paths()[1].CentreX, 250.f);
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(form->State().SetCentreArmed);
+        QCOMPARE(form->State().PathStage, int16_t(2));
+        QCOMPARE(doc.Paths()[1].CentreX, 170.f);
+        Click(400, 100);
+        QCOMPARE(doc.PathCount(), int16_t(2));
+        QCOMPARE(Find<QListWidget>("List3")->count(), 2);
+        QCOMPARE(doc.Paths()[1].CentreX, 400.f);
+        QCOMPARE(doc.Paths()[1].CentreY, 100.f);
+        // Undone and redone: the arming goes and comes with the stage.
+        Keys(Qt::CTRL | Qt::Key_Z);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QVERIFY(!form->State().SetCentreArmed);
+        QCOMPARE(form->State().PathStage, int16_t(0));
+        QCOMPARE(doc.PathCount(), int16_t(2));
+    }
+
+    // The entry picked in a list is where the change was made, and undo and redo pick it again: the next
+    // click goes to that fence, Set Center to that path point.
+    void undoAndRedoKeepTheEntriesPicked() {
+        auto& doc = form->Document();
+        Press("Command1");
+        Click(400, 100);
+        Click(450, 100);
+        Pick("List2", 0);
+        Click(300, 150);
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(3));
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
+        Click(310, 160);
+        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(4));
+        QCOMPARE(doc.Fences()[1].LastPoint, int16_t(1));
+
+        Mode(2);
+        Click(150, 300);
+        Click(150, 400);
+        Click(170, 350);
+        Pick("List3", 0);
+        Press("Command12");
+        Click(250, 350); // Path 0's centre
+        QCOMPARE(doc.Paths()[0].CentreX, 250.f);
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(Find<QListWidget>("List3")->currentRow(), 0);
+        Click(260, 360);
+        QCOMPARE(doc.Paths()[0].CentreX, 260.f);
+        QCOMPARE(doc.Paths()[1].CentreX, 170.f);
+        // Redone: as the click left the list, whose redraw selected the last entry.
+        Keys(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(Find<QListWidget>("List3")->currentRow(), 0);
+        Keys(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(Find<QListWidget>("List3")->currentRow(), 1);
+    }
+
+    // A click on the canvas or on a button takes the keys from the box typed in: a Backspace then takes
+    // back a placement and leaves the box as typed.
+    void aClickTakesTheKeysFromABox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("canvas");
+        for (const char* box : {"Text1", "Text2", "Text3"}) {
+            QTest::newRow(QByteArray(box) + " canvas") << box << true;
+            QTest::newRow(QByteArray(box) + " button") << box << false;
+        }
+    }
+    void aClickTakesTheKeysFromABox() {
+        QFETCH(QString, box);
+        QFETCH(bool, canvas);
+        auto& doc = form->Document();
+        auto* edit = Find<QLineEdit>(box.toLatin1());
+        const QString before = edit->text();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, "42");
+        // Two checkpoints placed, or Refresh pressed.
+        const int ends = canvas ? 4 : 0;
+        for (int i = 0; i < ends; ++i)
+            Click(400 + 50 * (i / 2), 100 + 50 * (i % 2));
+        if (!canvas)
+            Press("Command6");
+        QCOMPARE(doc.CheckpointCount(), int16_t(2 + ends / 2));
+        Type(Qt::Key_Backspace);
+        QCOMPARE(doc.CheckpointCount(), int16_t(1 + ends / 2));
+        QCOMPARE(edit->text(), QString("42"));
+        // Each Ctrl+Z one step: the Backspace, the ends placed, then the box's edit.
+        for (int i = 0; i < 1 + ends; ++i)
+            Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(doc.CheckpointCount(), int16_t(2));
+        QCOMPARE(edit->text(), QString("42"));
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), before);
+    }
+
+    // A box's edit that has become a step leaves the box nothing of its own to take back: Ctrl+Z there
+    // takes the step back, and the next one never puts the typing back.
+    void ctrlZInABoxAfterItsEditTakesTheStepBack() {
+        auto* laps = Find<QLineEdit>("Text1");
+        QTest::mouseClick(laps, Qt::LeftButton);
+        laps->selectAll();
+        QTest::keyClicks(laps, "12");
+        QTest::keyClick(laps, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), laps);
+        QCOMPARE(form->History().UndoText(), QString("Edit laps"));
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(laps->text(), QString("3"));
+        QCOMPARE(form->History().RedoText(), QString("Edit laps"));
+        Type(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(laps->text(), QString("3"));
+        QCOMPARE(form->History().RedoText(), QString("Place path point"));
     }
 
     void cleanAfterSaveAndLoadAndUndoBackToThem() {
@@ -214,11 +317,61 @@ private slots:
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(!form->IsModified());
         Press("Command7");
+        desktop->QueueMessage(MessageAnswer::Discard); // the New is unsaved work
         desktop->QueueOpen(FileChoice::Chosen(dir->File("a.Track"), "a.Track"));
         Press("Command3");
         QVERIFY(!form->IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(form->IsModified());
+    }
+
+    // New and Load over unsaved work ask the close question first. Cancel, or a Save that does not go
+    // through, leaves everything as it was; Save and Discard let the command go on.
+    void newAndLoadAskBeforeReplacingUnsavedWork_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveWorks");
+        QTest::addColumn<bool>("replaced");
+        for (const char* command : {"Command7", "Command3"}) {
+            const QByteArray name = command == QString("Command7") ? "New " : "Load ";
+            QTest::newRow(name + "save") << command << int(MessageAnswer::Save) << true << true;
+            QTest::newRow(name + "save cancelled") << command << int(MessageAnswer::Save) << false << false;
+            QTest::newRow(name + "discard") << command << int(MessageAnswer::Discard) << true << true;
+            QTest::newRow(name + "cancel") << command << int(MessageAnswer::Cancel) << true << false;
+        }
+    }
+    void newAndLoadAskBeforeReplacingUnsavedWork() {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, saveWorks);
+        QFETCH(bool, replaced);
+        SaveAs("other");
+        Click(400, 400); // unsaved: half a checkpoint
+        const Shown before = Now();
+        const int steps = form->History().Count();
+        desktop->ForgetShown();
+        desktop->QueueMessage(MessageAnswer(answer));
+        if (answer == int(MessageAnswer::Save)) {
+            desktop->QueueSave(saveWorks ? FileChoice::Chosen(dir->File("kept"), "kept")
+                                         : FileChoice::Cancel());
+            if (!saveWorks)
+                desktop->QueueMessage(); // the dialog's own "cancelled" message
+        }
+        if (replaced && command == "Command3")
+            desktop->QueueOpen(FileChoice::Chosen(dir->File("other.Track"), "other.Track"));
+        Press(command.toLatin1());
+        QCOMPARE(desktop->Messages().at(0), std::string("Save changes before closing?"));
+        QCOMPARE(std::filesystem::exists(dir->File("kept.Track")),
+                 answer == int(MessageAnswer::Save) && saveWorks);
+        if (!replaced) {
+            QVERIFY2(Now() == before, qPrintable(course::testing::Differences(Now(), before)));
+            QCOMPARE(form->History().Count(), steps);
+            QVERIFY(form->IsModified());
+            return;
+        }
+        QCOMPARE(form->History().UndoText(), command == "Command7" ? QString("New") : QString("Load"));
+        Keys(Qt::CTRL | Qt::Key_Z); // the replaced work is a Ctrl+Z away still
+        QVERIFY(Now().SameTrack(before));
     }
 
     void closeAsks_data() { wright::testing::AddScriptedCloseQuestionRows(); }

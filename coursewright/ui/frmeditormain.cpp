@@ -33,8 +33,9 @@ namespace {
 
 using wright::Q;
 
-// Replaces a list's entries and selects the last, without the selection handler seeing the steps.
-void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
+// Replaces a list's entries and selects entry `row`, or the last when there is no such entry, without
+// the selection handler seeing the steps.
+void Refill(QListWidget* list, int count, std::string (*entry)(int), int row) {
     QSignalBlocker block(list);
     // Entry i always reads the same, so a list of the right length already holds the right entries.
     if (list->count() != count) {
@@ -43,7 +44,7 @@ void Refill(QListWidget* list, int count, std::string (*entry)(int)) {
             list->addItem(Q(entry(i)));
     }
     if (count > 0)
-        list->setCurrentRow(count - 1);
+        list->setCurrentRow(row >= 0 && row < count ? row : count - 1);
 }
 
 } // namespace
@@ -179,15 +180,16 @@ void FrmEditorMain::ConnectControls() {
                          {text2_, "Edit rescale", &TrackSnapshot::Rescale},
                          {text3_, "Edit description", &TrackSnapshot::Description}};
     for (const Box& b : boxes) {
-        connect(b.box, &QLineEdit::textEdited, this, [this, name = QString(b.name), text = b.text] {
-            if (!history_.EditOpen()) {
-                const std::string textBefore = lastSnapshot_.*text;
-                TrackSnapshot before = history_.Before();
-                before.*text = textBefore;
-                history_.BeginEdit(name, std::move(before));
-            }
-            recovery_.Check(); // kept while the box still has the focus
-        });
+        connect(b.box, &QLineEdit::textEdited, this,
+                [this, box = b.box, name = QString(b.name), text = b.text] {
+                    if (!history_.EditOpen()) {
+                        const std::string textBefore = lastSnapshot_.*text;
+                        TrackSnapshot before = history_.Before();
+                        before.*text = textBefore;
+                        history_.BeginEdit(name, std::move(before), box);
+                    }
+                    recovery_.Check(); // kept while the box still has the focus
+                });
         connect(b.box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
     }
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
@@ -207,6 +209,10 @@ TrackSnapshot FrmEditorMain::CurrentSnapshot() const {
     snapshot.ScreenWrapping = check1_->isChecked();
     snapshot.SecondEndPending = state_.SecondEndPending;
     snapshot.PathStage = state_.PathStage;
+    snapshot.SetCentreArmed = state_.SetCentreArmed;
+    snapshot.Selected = {static_cast<int16_t>(list1_->currentRow()),
+                         static_cast<int16_t>(list2_->currentRow()),
+                         static_cast<int16_t>(list3_->currentRow())};
     return snapshot;
 }
 
@@ -219,17 +225,17 @@ void FrmEditorMain::RestoreSnapshot(const TrackSnapshot& snapshot) {
     RestoreTrack(*doc_, snapshot);
     lastSnapshot_ = snapshot;
     state_.SecondEndPending = snapshot.SecondEndPending;
+    // The stage and the arming that set it come back together, so the next click does what it did.
     state_.PathStage = snapshot.PathStage;
-    // A Set Center armed on the track before is not carried over to the one put back.
-    state_.SetCentreArmed = false;
+    state_.SetCentreArmed = snapshot.SetCentreArmed;
     text1_->setText(QString::fromStdString(snapshot.Laps));
     text2_->setText(QString::fromStdString(snapshot.Rescale));
     text3_->setText(QString::fromStdString(snapshot.Description));
     check1_->setChecked(snapshot.ScreenWrapping);
     // The fence controls show while there are fences, as Add New Fence and Delete Fence leave them.
-    opt1_[1]->setVisible(doc_->LastFence >= 0);
-    command2_->setVisible(doc_->LastFence >= 0);
-    RedrawAll();
+    opt1_[1]->setVisible(doc_->LastFence() >= 0);
+    command2_->setVisible(doc_->LastFence() >= 0);
+    ShowAll(snapshot.Selected);
 }
 
 void FrmEditorMain::Undo() {
@@ -257,11 +263,15 @@ void FrmEditorMain::Paint(const wright::DrawList& list) {
 }
 
 void FrmEditorMain::RedrawAll() {
+    ShowAll({-1, -1, -1});
+}
+
+void FrmEditorMain::ShowAll(const std::array<int16_t, 3>& rows) {
     redrawing_ = true;
     setWindowTitle(Q(TrackCaption(doc_->Description)));
-    FillFenceList();
-    FillCheckpointList();
-    FillPathList();
+    FillFenceList(rows[1]);
+    FillCheckpointList(rows[0]);
+    FillPathList(rows[2]);
     Paint(DrawTrack(*doc_, {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()},
                     chkGrid_->isChecked()));
     redrawing_ = false;
@@ -285,20 +295,20 @@ void FrmEditorMain::DrawPaths() {
     Paint(list);
 }
 
-void FrmEditorMain::FillCheckpointList() {
-    Refill(list1_, doc_->CheckpointCount, &CheckpointEntry);
+void FrmEditorMain::FillCheckpointList(int row) {
+    Refill(list1_, doc_->CheckpointCount(), &CheckpointEntry, row);
     if (list1_->count() > 0)
         List1_Click();
 }
 
-void FrmEditorMain::FillFenceList() {
-    Refill(list2_, doc_->LastFence + 1, &FenceEntry);
+void FrmEditorMain::FillFenceList(int row) {
+    Refill(list2_, doc_->LastFence() + 1, &FenceEntry, row);
     if (list2_->count() > 0)
         List2_Click();
 }
 
-void FrmEditorMain::FillPathList() {
-    Refill(list3_, doc_->PathCount, &PathEntry);
+void FrmEditorMain::FillPathList(int row) {
+    Refill(list3_, doc_->PathCount(), &PathEntry, row);
     // "Set Center" acts on the entry the list shows selected, also after a full redraw.
     state_.SelectedPath = static_cast<int16_t>(std::max(list3_->currentRow(), 0));
     if (list3_->count() > 0)
@@ -424,7 +434,7 @@ void FrmEditorMain::Command1_Click() {
 void FrmEditorMain::Command2_Click() {
     auto step = history_.Begin("Delete fence");
     DeleteFence(*doc_, list2_->currentRow());
-    if (doc_->LastFence < 0) {
+    if (doc_->LastFence() < 0) {
         // The chosen option stays as it was, hidden or not.
         opt1_[1]->hide();
         command2_->hide();

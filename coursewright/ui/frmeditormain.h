@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,9 +77,10 @@ public:
     void DrawCheckpoints();
     void DrawFences();
     void DrawPaths();
-    void FillCheckpointList();
-    void FillFenceList();
-    void FillPathList();
+    // Each fills its list and selects entry `row`, or the last where there is no such entry.
+    void FillCheckpointList(int row = -1);
+    void FillFenceList(int row = -1);
+    void FillPathList(int row = -1);
 
     // ---- undo and unsaved work ----
     // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the text boxes keep the keys for their own typing.
@@ -108,6 +110,11 @@ private:
     // Puts recovered work in place as one step; false (after the bad-file message) when it is damaged.
     bool TakeUpRecovered(const wright::RecoveryDocument& recovered);
     void RestoreSnapshot(const TrackSnapshot& snapshot);
+    // RedrawAll with the given entries selected in List1, List2 and List3 (the last where -1).
+    void ShowAll(const std::array<int16_t, 3>& rows);
+    // Before New or Load replaces unsaved work, the close question: Save (which must go through),
+    // Discard, or Cancel, which leaves everything as it was. True when the track may be replaced.
+    bool MayReplaceTrack();
     // Save's checks, dialog and writing; false when refused, cancelled or failed.
     bool SaveTrack();
     void BuildControls();

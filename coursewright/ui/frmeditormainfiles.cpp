@@ -37,7 +37,7 @@ void FrmEditorMain::Start(const std::string& commandLine) {
 }
 
 void FrmEditorMain::Form_Load(const std::string& commandLine) {
-    doc_->LastFence = -1;
+    doc_->Clear();
     show();
     desktop_.ProcessEvents();
     doc_->Description = "Untitled";
@@ -59,17 +59,23 @@ void FrmEditorMain::SetLabel1(const std::string& text) {
     label1_->setText(Q(text));
 }
 
+bool FrmEditorMain::MayReplaceTrack() {
+    history_.EndEdit();
+    return wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); });
+}
+
 void FrmEditorMain::Command7_Click() {
+    if (!MayReplaceTrack())
+        return;
     auto step = history_.Begin("New");
-    doc_->LastFence = -1;
-    doc_->CheckpointCount = 0;
-    doc_->PathCount = 0;
-    doc_->Description = "NewTrack";
-    text3_->setText("NewTrack");
+    doc_->New();
+    text3_->setText(Q(doc_->Description));
     RedrawAll();
 }
 
 void FrmEditorMain::Command3_Click() {
+    if (!MayReplaceTrack())
+        return;
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
         wright::RunFileDialog(desktop_, this, wright::dialogs::TrackLoad);

@@ -69,13 +69,16 @@ void FrmEditorMain::EndTest(bool showDone) {
 
 void FrmEditorMain::closeEvent(QCloseEvent* event) {
     history_.EndEdit();
+    // A run under way ends first, without its message: its steps would go on under the question, and a
+    // "Done" would come up on top of it. The track is shown again, as after any run.
+    if (testing_) {
+        EndTest(false);
+        RedrawAll();
+    }
     if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); })) {
         event->ignore();
         return;
     }
-    // A run under way ends with the window, without its message.
-    if (testing_)
-        EndTest(false);
     // Saved or discarded: nothing is left to recover.
     recovery_.Forget();
     event->accept();

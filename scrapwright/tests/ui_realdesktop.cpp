@@ -291,8 +291,9 @@ private slots:
             return;
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->Pic1()->setFocus();
-        QTest::keyClick(form->Pic1(), Qt::Key_Z, Qt::ControlModifier); // the rename taken back
+        QTest::mouseClick(form->findChild<QPushButton*>("cmdRefresh"),
+                          Qt::LeftButton); // the keys to the window
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); // the rename taken back
         QCOMPARE(RootText(), QString("Rock"));
         form->close(); // as loaded: no question
         QVERIFY(!form->isVisible());

@@ -238,12 +238,43 @@ private slots:
         box->end(false);
         QTest::keyClicks(box, "7");
         QTest::keyClicks(box, "7");
-        form->Pic1()->setFocus(); // the edit ends: one step for the box
+        Press("cmdRefresh"); // the edit ends as the button takes the focus: one step for the box
         QCOMPARE(form->Document().Current().Score, 1077);
         QCOMPARE(form->History().Count(), steps + 1);
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(form->Document().Current().Score, 10);
         QCOMPARE(box->text(), QString("10"));
+    }
+
+    // A click on the canvas or on a button takes the keys from the box typed in and ends its edit for
+    // good: each Ctrl+Z then takes back one step, and none puts the typed value back.
+    void aClickTakesTheKeysFromTheBoxTypedIn_data() {
+        QTest::addColumn<bool>("canvas");
+        QTest::newRow("canvas") << true;
+        QTest::newRow("+x") << false;
+    }
+    void aClickTakesTheKeysFromTheBoxTypedIn() {
+        QFETCH(bool, canvas);
+        auto* hitPoints = W<QLineEdit>("Text4");
+        const QString before = hitPoints->text();
+        QTest::mouseClick(hitPoints, Qt::LeftButton);
+        hitPoints->selectAll();
+        QTest::keyClicks(hitPoints, "55");
+        for (int i = 0; i < 2; ++i) {
+            if (canvas)
+                ClickCanvas(60 + 40 * i, 60);
+            else
+                Press("Command4"); // +x
+        }
+        QVERIFY(QApplication::focusWidget() != hitPoints);
+        QStringList seen;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+            seen << hitPoints->text();
+        }
+        // The two clicks, the 55, then the steps before it: the 55 never comes back.
+        QCOMPARE(seen.mid(0, 3), QStringList({"55", "55", before}));
+        QVERIFY2(!seen.mid(3).contains("55"), qPrintable(seen.join(" ")));
     }
 
     // The name box has the focus from the start; with no typing of its own to take back, Ctrl+Z pressed

@@ -203,9 +203,9 @@ void Form1::ConnectControls() {
     // Typing in a property box is one step, ended where the box's edit ends. The history looks at the
     // document before each change is taken over; its first look keeps the value from before the edit.
     auto change = [this](QLineEdit* box, void (Form1::*handler)(), const char* step) {
-        connect(box, &QLineEdit::textChanged, this, [this, handler, name = QString(step)] {
+        connect(box, &QLineEdit::textChanged, this, [this, box, handler, name = QString(step)] {
             if (!fillingBoxes_)
-                history_.BeginEdit(name);
+                history_.BeginEdit(name, box);
             (this->*handler)();
             if (!fillingBoxes_)
                 recovery_.Check(); // kept while the box still has the focus

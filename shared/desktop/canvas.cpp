@@ -99,6 +99,8 @@ Canvas::Canvas(QWidget* parent, QColor background) : QWidget(parent), background
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    // A click takes the keyboard focus, as a picture box's does: the keys leave the box typed in last.
+    setFocusPolicy(Qt::ClickFocus);
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(background_);
 }

@@ -18,13 +18,14 @@ template <typename W> W* Make(QWidget* parent, const char* name, int x, int y, i
     return widget;
 }
 
-// Buttons take the focus from the keyboard only, so a click leaves it where the user was typing.
+// A clicked button takes the focus, as buttons do on the desktop these windows come from: the box typed
+// in before ends its edit, and the keys are the window's again.
 template <typename B = QPushButton>
 B* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h,
           const char* tip = nullptr) {
     auto* b = Make<B>(parent, name, x, y, w, h);
     b->setText(caption);
-    b->setFocusPolicy(Qt::TabFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
     if (tip)
         b->setToolTip(tip);
     return b;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace wright {
@@ -68,6 +69,14 @@ protected:
 };
 
 } // namespace
+
+void ForgetTyping(QLineEdit* box) {
+    // setText ends the box's history; the text and the cursor stay, and no change is reported.
+    QSignalBlocker quiet(box);
+    const int cursor = box->cursorPosition();
+    box->setText(box->text());
+    box->setCursorPosition(cursor);
+}
 
 void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<void()> redo) {
     auto* boxKeys = new BoxUndoKeys(window);

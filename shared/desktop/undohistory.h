@@ -3,6 +3,8 @@
 // document as it stood before and after; undo and redo put a whole snapshot back. Snapshots are values
 // the window chooses (its document, with big tables behind shared pointers where that keeps them small),
 // so a restore can never leave the document half-changed.
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -16,6 +18,9 @@ class QWidget;
 namespace wright {
 
 class Desktop;
+
+// Ends a box's own typing history: what was typed stays, but the box has nothing left to undo or redo.
+void ForgetTyping(QLineEdit* box);
 
 template <class Snapshot> class UndoHistory {
 public:
@@ -68,16 +73,18 @@ public:
 
     // Typing in a box changes the document at every key but is one step: call BeginEdit before each
     // change is taken over (the first keeps the document as it was), EndEdit when the box's edit ends.
-    // Any command, undo or redo ends an open edit first.
-    void BeginEdit(const QString& name) {
+    // Any command, undo or redo ends an open edit first. Once the edit is a step, the box given here has
+    // no typing of its own left to undo: its Ctrl+Z would otherwise take the typing back as a new edit,
+    // and the window's next Ctrl+Z would put back what had just been taken back.
+    void BeginEdit(const QString& name, QLineEdit* box = nullptr) {
         if (!EditOpen())
-            BeginEdit(name, take_());
+            BeginEdit(name, take_(), box);
     }
     // The same for a document that reads the box itself, which already shows the change: the window
     // gives the document as it was.
-    void BeginEdit(const QString& name, Snapshot before) {
+    void BeginEdit(const QString& name, Snapshot before, QLineEdit* box = nullptr) {
         if (!edit_ && depth_ == 0 && !restoring_)
-            edit_ = OpenEdit{name, std::move(before)};
+            edit_ = OpenEdit{name, std::move(before), box};
     }
     bool EditOpen() const { return edit_.has_value(); }
     void EndEdit() {
@@ -86,6 +93,8 @@ public:
         OpenEdit edit = std::move(*edit_);
         edit_.reset();
         Record(edit.name, std::move(edit.before));
+        if (edit.box)
+            ForgetTyping(edit.box);
     }
 
     void Undo() {
@@ -158,6 +167,7 @@ private:
     struct OpenEdit {
         QString name;
         Snapshot before;
+        QPointer<QLineEdit> box;
     };
 
     Take take_;

@@ -52,7 +52,7 @@ LapResult RunLap(course::TrackDocument& doc, long long maxSteps, DrawList* trail
         const int target = test.Target;
         bool again = false;
         if (target >= 1) {
-            const course::PathPoint& g = doc.Paths[static_cast<size_t>(target - 1)];
+            const course::PathPoint& g = doc.Paths()[static_cast<size_t>(target - 1)];
             again = course::SegmentsCross(shipX, shipY, prevX, prevY, g.X1, g.Y1, g.X2, g.Y2);
         }
         test.Step(doc, false, trail);
@@ -107,10 +107,10 @@ int LapCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const std::exception& e) {
         return ReadFailure("lap", e, path, err);
     }
-    if (doc->CheckpointCount == 0)
+    if (doc->CheckpointCount() == 0)
         err << "wright lap: " << path << " has no checkpoint: the ship starts at "
-            << PointText(doc->Checkpoints[0].X1, doc->Checkpoints[0].Y1) << "\n";
-    if (doc->PathCount == 0)
+            << PointText(doc->Checkpoints()[0].X1, doc->Checkpoints()[0].Y1) << "\n";
+    if (doc->PathCount() == 0)
         err << "wright lap: " << path
             << " has no complete AI path point: the first gate crossed ends the run\n";
 

@@ -17,12 +17,12 @@ using course::TrackDocument;
 // Where each value stands in the file, worked out from the counts the file holds.
 struct TrackLines {
     explicit TrackLines(const TrackDocument& doc) {
-        int line = 2 + 4 * doc.CheckpointCount + 1; // the count, the checkpoints, the marker
+        int line = 2 + 4 * doc.CheckpointCount() + 1; // the count, the checkpoints, the marker
         lastFence = line;
         ++line;
-        for (int f = 0; f <= doc.LastFence; ++f) {
+        for (int f = 0; f <= doc.LastFence(); ++f) {
             fenceStart.push_back(line);
-            line += 1 + 2 * (doc.Fences[static_cast<size_t>(f)].LastPoint + 1);
+            line += 1 + 2 * (doc.Fences()[static_cast<size_t>(f)].LastPoint + 1);
         }
         laps = line + 1; // after the fences' marker
         pathCount = laps + 5;
@@ -69,14 +69,14 @@ public:
     Json Dump(const std::string& path) const override {
         auto doc = ReadTrack(path);
         Json checkpoints = Json::Array();
-        for (int i = 0; i < doc->CheckpointCount; ++i) {
-            const course::Checkpoint& c = doc->Checkpoints[static_cast<size_t>(i)];
+        for (int i = 0; i < doc->CheckpointCount(); ++i) {
+            const course::Checkpoint& c = doc->Checkpoints()[static_cast<size_t>(i)];
             checkpoints.Push(std::move(
                 Json::Array().Push(Pair(FileX(c.X1), FileY(c.Y1))).Push(Pair(FileX(c.X2), FileY(c.Y2)))));
         }
         Json fences = Json::Array();
-        for (int f = 0; f <= doc->LastFence; ++f) {
-            const course::Fence& fence = doc->Fences[static_cast<size_t>(f)];
+        for (int f = 0; f <= doc->LastFence(); ++f) {
+            const course::Fence& fence = doc->Fences()[static_cast<size_t>(f)];
             Json points = Json::Array();
             for (int p = 0; p <= fence.LastPoint; ++p)
                 points.Push(Pair(FileX(fence.Points[static_cast<size_t>(p)].X),
@@ -93,8 +93,8 @@ public:
             return j;
         };
         Json paths = Json::Array();
-        for (int i = 0; i < doc->PathCount; ++i)
-            paths.Push(pathJson(doc->Paths[static_cast<size_t>(i)]));
+        for (int i = 0; i < doc->PathCount(); ++i)
+            paths.Push(pathJson(doc->Paths()[static_cast<size_t>(i)]));
         Json out = Json::Object();
         out.Add("format", Json::String(Name()))
             .Add("description", Json::String(doc->Description))
@@ -104,7 +104,7 @@ public:
             .Add("checkpoints", std::move(checkpoints))
             .Add("fences", std::move(fences))
             .Add("pathPoints", std::move(paths))
-            .Add("pathPointUnderConstruction", pathJson(doc->Paths[static_cast<size_t>(doc->PathCount)]));
+            .Add("pathPointUnderConstruction", pathJson(doc->Paths()[static_cast<size_t>(doc->PathCount())]));
         return out;
     }
 
@@ -117,13 +117,13 @@ public:
         if (da->ScreenWrapping != db->ScreenWrapping)
             changes.Line(std::string("screen wrapping turned ") + (db->ScreenWrapping ? "on" : "off"));
 
-        const int checks = std::min(da->CheckpointCount, db->CheckpointCount);
-        for (int i = 0; i < std::max(da->CheckpointCount, db->CheckpointCount); ++i) {
-            const course::Checkpoint& ca = da->Checkpoints[static_cast<size_t>(i)];
-            const course::Checkpoint& cb = db->Checkpoints[static_cast<size_t>(i)];
+        const int checks = std::min(da->CheckpointCount(), db->CheckpointCount());
+        for (int i = 0; i < std::max(da->CheckpointCount(), db->CheckpointCount()); ++i) {
+            const course::Checkpoint& ca = da->Checkpoints()[static_cast<size_t>(i)];
+            const course::Checkpoint& cb = db->Checkpoints()[static_cast<size_t>(i)];
             const std::string prefix = "checkpoint " + std::to_string(i) + ": ";
             if (i >= checks) {
-                changes.Line(i < db->CheckpointCount
+                changes.Line(i < db->CheckpointCount()
                                  ? prefix + "added from " + PointText(cb.X1, cb.Y1) + " to " +
                                        PointText(cb.X2, cb.Y2)
                                  : prefix + "removed (it ran from " + PointText(ca.X1, ca.Y1) + " to " +
@@ -133,7 +133,7 @@ public:
             changes.Points(prefix, "end", {{ca.X1, ca.Y1}, {ca.X2, ca.Y2}}, {{cb.X1, cb.Y1}, {cb.X2, cb.Y2}});
         }
 
-        const int fences = std::min(da->LastFence, db->LastFence) + 1;
+        const int fences = std::min(da->LastFence(), db->LastFence()) + 1;
         auto points = [](const course::Fence& f) {
             std::vector<Changes::P> out;
             for (int p = 0; p <= f.LastPoint; ++p)
@@ -142,18 +142,18 @@ public:
         };
         for (int f = 0; f < fences; ++f)
             changes.Points("fence " + std::to_string(f) + ": ", "point",
-                           points(da->Fences[static_cast<size_t>(f)]),
-                           points(db->Fences[static_cast<size_t>(f)]));
-        for (int f = fences; f <= db->LastFence; ++f)
+                           points(da->Fences()[static_cast<size_t>(f)]),
+                           points(db->Fences()[static_cast<size_t>(f)]));
+        for (int f = fences; f <= db->LastFence(); ++f)
             changes.Line("fence " + std::to_string(f) + ": added with " +
-                         std::to_string(db->Fences[static_cast<size_t>(f)].LastPoint + 1) + " points");
-        for (int f = fences; f <= da->LastFence; ++f)
+                         std::to_string(db->Fences()[static_cast<size_t>(f)].LastPoint + 1) + " points");
+        for (int f = fences; f <= da->LastFence(); ++f)
             changes.Line("fence " + std::to_string(f) + ": removed");
 
-        const int paths = std::min(da->PathCount, db->PathCount);
+        const int paths = std::min(da->PathCount(), db->PathCount());
         for (int i = 0; i < paths; ++i) {
-            const course::PathPoint& pa = da->Paths[static_cast<size_t>(i)];
-            const course::PathPoint& pb = db->Paths[static_cast<size_t>(i)];
+            const course::PathPoint& pa = da->Paths()[static_cast<size_t>(i)];
+            const course::PathPoint& pb = db->Paths()[static_cast<size_t>(i)];
             const std::string prefix = "path point " + std::to_string(i) + ": ";
             changes.Points(prefix, "gate end", {{pa.X1, pa.Y1}, {pa.X2, pa.Y2}},
                            {{pb.X1, pb.Y1}, {pb.X2, pb.Y2}});
@@ -161,12 +161,12 @@ public:
             if (from != to)
                 changes.Line(prefix + "centre moved from " + from + " to " + to);
         }
-        for (int i = paths; i < db->PathCount; ++i) {
-            const course::PathPoint& p = db->Paths[static_cast<size_t>(i)];
+        for (int i = paths; i < db->PathCount(); ++i) {
+            const course::PathPoint& p = db->Paths()[static_cast<size_t>(i)];
             changes.Line("path point " + std::to_string(i) + ": added, gate from " + PointText(p.X1, p.Y1) +
                          " to " + PointText(p.X2, p.Y2) + ", centre " + PointText(p.CentreX, p.CentreY));
         }
-        for (int i = paths; i < da->PathCount; ++i)
+        for (int i = paths; i < da->PathCount(); ++i)
             changes.Line("path point " + std::to_string(i) + ": removed");
         return changes.Take();
     }
@@ -205,20 +205,20 @@ private:
                                          " is not valid: the editor's Save changes it to " +
                                          Quoted(corrected));
         }
-        if (doc.PathCount >= course::MaxCompletePaths)
+        if (doc.PathCount() >= course::MaxCompletePaths)
             warn(lines.pathCount,
-                 std::to_string(doc.PathCount) +
+                 std::to_string(doc.PathCount()) +
                      " AI path points, the most the track holds: no further point can be added");
         const float w = course::CanvasWidth, h = course::CanvasHeight;
-        for (int i = 0; i < doc.CheckpointCount; ++i) {
-            const course::Checkpoint& c = doc.Checkpoints[static_cast<size_t>(i)];
+        for (int i = 0; i < doc.CheckpointCount(); ++i) {
+            const course::Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
             if (FarOutside(c.X1, c.Y1, w, h) || FarOutside(c.X2, c.Y2, w, h))
                 warn(lines.Checkpoint(i), "checkpoint " + std::to_string(i) + " runs from " +
                                               PointText(c.X1, c.Y1) + " to " + PointText(c.X2, c.Y2) +
                                               ", far outside the 640 x 480 canvas");
         }
-        for (int f = 0; f <= doc.LastFence; ++f) {
-            const course::Fence& fence = doc.Fences[static_cast<size_t>(f)];
+        for (int f = 0; f <= doc.LastFence(); ++f) {
+            const course::Fence& fence = doc.Fences()[static_cast<size_t>(f)];
             for (int p = 0; p <= fence.LastPoint; ++p) {
                 const course::FencePoint& pt = fence.Points[static_cast<size_t>(p)];
                 if (FarOutside(pt.X, pt.Y, w, h)) {
@@ -237,8 +237,8 @@ private:
                              PointText(last.X, last.Y) + " is not its first " + PointText(first.X, first.Y));
             }
         }
-        for (int i = 0; i < doc.PathCount; ++i) {
-            const course::PathPoint& p = doc.Paths[static_cast<size_t>(i)];
+        for (int i = 0; i < doc.PathCount(); ++i) {
+            const course::PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
             if (FarOutside(p.X1, p.Y1, w, h) || FarOutside(p.X2, p.Y2, w, h) ||
                 FarOutside(p.CentreX, p.CentreY, w, h))
                 warn(lines.Path(i),
@@ -256,7 +256,7 @@ std::unique_ptr<TrackDocument> ReadTrack(const std::string& path) {
 
 // The lists select their last entries when a track is loaded, and each layer highlights its selection.
 course::Selection LoadedSelection(const course::TrackDocument& doc) {
-    return {doc.CheckpointCount - 1, doc.LastFence, doc.PathCount - 1};
+    return {doc.CheckpointCount() - 1, doc.LastFence(), doc.PathCount() - 1};
 }
 
 const Format& TrackFormat() {
