@@ -6,6 +6,7 @@
 #include "junktree.h"
 #include "numbers.h"
 #include "paths.h"
+#include "valueline.h"
 
 #include <filesystem>
 #include <map>
@@ -94,7 +95,7 @@ void WarnPiece(const JunkPiece& piece, const std::string& file, int nextLine, co
     }
     if (nextLine > 0 && NeedsQuoting(nextText))
         findings.push_back({file, nextLine,
-                            "the next-file name " + Quoted(nextText) +
+                            "the next-file name " + QuotedField(nextText) +
                                 " needs quoting in the file (a comma or a leading blank); readers that do "
                                 "not know quotes cut it",
                             true});
@@ -275,7 +276,7 @@ private:
                 // A missing file is the fault of the line that names it.
                 const std::string referrer = JoinPath(folder, names[read]);
                 f = {referrer, NextFileLine(referrer),
-                     "the next-file line names " + Quoted(FileTitle(f.file)) +
+                     "the next-file line names " + QuotedField(FileTitle(f.file)) +
                          ", which does not exist in this folder"};
             }
             findings.push_back(f);
@@ -313,7 +314,7 @@ private:
             seen.insert(names[n]);
             if (seen.count(names[n + 1]))
                 return {paths[n], NextFileLine(paths[n]),
-                        "the next-file line names " + Quoted(names[n + 1]) +
+                        "the next-file line names " + QuotedField(names[n + 1]) +
                             ", which the chain has read before: the chain loops"};
         }
         return {last, 0,
