@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wright {
@@ -140,6 +141,8 @@ void ValueLineReader::OpenText(const std::string& name, std::string content) {
     pos_ = 0;
     line_ = 1;
     lastFieldLine_ = 1;
+    lastNumberField_.clear();
+    rounded_.clear();
 }
 
 void ValueLineReader::Close() {
@@ -173,8 +176,7 @@ void ValueLineReader::ConsumeLineEnd() {
 }
 
 void ValueLineReader::SkipBlanks() {
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
-        ++pos_;
+    pos_ = std::min(data_.find_first_not_of(" \t", pos_), data_.size());
 }
 
 std::string ValueLineReader::NumberField(const char* expected) {
@@ -182,13 +184,9 @@ std::string ValueLineReader::NumberField(const char* expected) {
     lastFieldLine_ = line_;
     if (pos_ >= data_.size())
         Fail(expected, "the file ends before it", line_);
-    size_t start = pos_;
-    while (pos_ < data_.size()) {
-        char c = data_[pos_];
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n')
-            break;
-        ++pos_;
-    }
+    // Searched, not stepped through, so that a field of megabytes is passed over at once.
+    const size_t start = pos_;
+    pos_ = std::min(data_.find_first_of(" \t,\r\n", start), data_.size());
     std::string field = data_.substr(start, pos_ - start);
     lastNumberField_ = field;
     SkipBlanks();
@@ -218,6 +216,8 @@ int16_t ValueLineReader::GetInteger() {
     auto i = ToInteger(v);
     if (!i)
         Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    if (*i != v)
+        rounded_.push_back({lastFieldLine_, lastNumberField_, *i});
     return *i;
 }
 
@@ -227,6 +227,8 @@ int32_t ValueLineReader::GetLong() {
     auto i = ToLong(v);
     if (!i)
         Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    if (*i != v)
+        rounded_.push_back({lastFieldLine_, lastNumberField_, *i});
     return *i;
 }
 
@@ -260,12 +262,10 @@ std::string ValueLineReader::GetString() {
         pos_ = end;
         if (pos_ < data_.size() && data_[pos_] == '"')
             ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
-            ++pos_;
+        pos_ = std::min(data_.find_first_of(",\r\n", pos_), data_.size());
     } else {
-        size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
-            ++pos_;
+        const size_t start = pos_;
+        pos_ = std::min(data_.find_first_of(",\r\n", start), data_.size());
         text = data_.substr(start, pos_ - start);
     }
     if (pos_ < data_.size()) {
@@ -282,9 +282,8 @@ std::string ValueLineReader::GetLine() {
     lastFieldLine_ = line_;
     if (pos_ >= data_.size())
         Fail("a text", "the file ends before it", line_);
-    size_t start = pos_;
-    while (pos_ < data_.size() && !AtLineEnd())
-        ++pos_;
+    const size_t start = pos_;
+    pos_ = std::min(data_.find_first_of("\r\n", start), data_.size());
     std::string text = data_.substr(start, pos_ - start);
     if (pos_ < data_.size())
         ConsumeLineEnd();

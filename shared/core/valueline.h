@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wright {
 
@@ -77,6 +78,14 @@ public:
     int Line() const { return line_; }
     // The text of the last number field read, as the file spells it.
     const std::string& LastNumberField() const { return lastNumberField_; }
+    // The whole-number fields read so far (GetInteger, GetLong) that held a fraction, which the reads
+    // rounded: each with its line, its text and the whole number it gave.
+    struct RoundedField {
+        int line = 0;
+        std::string text;
+        int32_t value = 0;
+    };
+    const std::vector<RoundedField>& RoundedFields() const { return rounded_; }
     const std::string& Name() const { return name_; }
 
     // For callers that check a value after reading it: an error at the line of the last field read.
@@ -96,6 +105,7 @@ private:
     int line_ = 1;
     int lastFieldLine_ = 1;
     std::string lastNumberField_;
+    std::vector<RoundedField> rounded_;
 };
 
 } // namespace wright

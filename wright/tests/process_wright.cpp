@@ -403,3 +403,13 @@ TEST(WrightRender, CommandLineTrouble) {
     }
     EXPECT_FALSE(fs::exists(tmp.File("x.png")));
 }
+
+// A whole-number field holding a fraction reads, rounded; --warnings says so, at its line.
+TEST(WrightCheck, AWholeNumberFieldHoldingAFractionIsAWarning) {
+    Folder tmp;
+    std::string grav = tmp.Put("f.grav", " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2.5 \r\n-----\r\n");
+    Result r = tmp.Wright({"check", "--warnings", grav});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, grav + ":5: warning: the kind holds \"2.5\", which is not whole: the editor and the game "
+                            "take it as 2\n1 file checked: no faults, 1 warning.\n");
+}
