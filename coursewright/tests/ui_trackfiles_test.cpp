@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(course::ReadTrackFile(dir->File("commas.Track"), {}).Description, std::string("Fast, tight"));
         wright::ValueLineReader fields; // as the game reads the line
         fields.OpenText("commas.Track", wright::ReadWholeFile(dir->File("commas.Track")));
-        while (fields.Line() < 8)
+        while (fields.Line() < 7) // an empty track's description is its seventh line
             fields.GetString();
         QCOMPARE(fields.GetString(), std::string("Fast, tight"));
     }
