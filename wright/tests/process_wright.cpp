@@ -412,4 +412,12 @@ TEST(WrightCheck, AWholeNumberFieldHoldingAFractionIsAWarning) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, grav + ":5: warning: the kind holds \"2.5\", which is not whole: the editor and the game "
                             "take it as 2\n1 file checked: no faults, 1 warning.\n");
+
+    std::string piece = Piece("-none-");
+    piece.replace(piece.find(" 10 \r\n"), 6, " 10.5 \r\n"); // the score
+    std::string junk = tmp.Put("junk/_T.Junk", piece);
+    Result j = tmp.Wright({"check", "--warnings", junk});
+    EXPECT_EQ(j.status, 0);
+    EXPECT_EQ(j.out, junk + ":12: warning: the score holds \"10.5\", which is not whole: the editor and the game "
+                            "take it as 10\n1 file checked: no faults, 1 warning.\n");
 }
