@@ -2,6 +2,7 @@
 // same outline, counts, parent, score and next-file line, and writing that gives the same bytes.
 #include "junkpiece.h"
 #include "fuzzcheck.h"
+#include "valueline.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         written = scrap::JunkFileContent(piece, piece.Children, next);
     } catch (const wright::FileError& e) {
-        FUZZ_CHECK(false, std::string("a piece that was read cannot be written: ") + e.what());
+        // Only a next-file text no line can carry back whole may be refused (no file name holds one).
+        FUZZ_CHECK(!wright::ValueLineWriter::CanCarry(next),
+                   std::string("a piece that was read cannot be written: ") + e.what());
+        return 0;
     }
     scrap::JunkPiece again;
     std::string nextAgain;

@@ -3,6 +3,8 @@
 // String, Item, whole line: the byte modulo 6), the rest is the file.
 // Property: every value the reader accepts, written back with the matching write, reads again as the
 // same value (a Single may move to its neighbour), and writing what was read then gives the same bytes.
+// The one value a write may refuse is a text no line can carry so that a reader of fields takes it back
+// (a line read whole that begins with a double quote); the round trip then covers the values before it.
 #include "valueline.h"
 #include "fuzzcheck.h"
 
@@ -61,9 +63,10 @@ std::vector<Value> ReadByRecipe(const std::vector<Kind>& recipe, const std::stri
     return values;
 }
 
-std::string WriteValues(const std::vector<Value>& values) {
+std::string WriteValues(const std::vector<Value>& values, size_t* written = nullptr) {
     wright::ValueLineWriter w;
     w.Open("written.dat");
+    size_t count = 0;
     try {
         for (const Value& v : values) {
             switch (v.kind) {
@@ -84,10 +87,16 @@ std::string WriteValues(const std::vector<Value>& values) {
                 w.PutLineText(v.text);
                 break;
             }
+            ++count;
         }
     } catch (const wright::FileError& e) {
-        FUZZ_CHECK(false, std::string("a value that was read cannot be written: ") + e.what());
+        const Value& v = values[count];
+        const bool text = v.kind == Kind::String || v.kind == Kind::Item || v.kind == Kind::Line;
+        FUZZ_CHECK(text && !wright::ValueLineWriter::CanCarry(v.text),
+                   std::string("a value that was read cannot be written: ") + e.what());
     }
+    if (written)
+        *written = count;
     return w.Content();
 }
 
@@ -105,8 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = fuzzing::Bytes(data + 1 + reads, size - 1 - reads);
 
     bool refused = false;
-    const std::vector<Value> first = ReadByRecipe(recipe, "fuzz.dat", file, &refused);
-    const std::string written = WriteValues(first);
+    std::vector<Value> first = ReadByRecipe(recipe, "fuzz.dat", file, &refused);
+    size_t carried = 0;
+    const std::string written = WriteValues(first, &carried);
+    first.resize(carried);
 
     std::vector<Kind> accepted(recipe.begin(), recipe.begin() + static_cast<long>(first.size()));
     const std::vector<Value> second = ReadByRecipe(accepted, "written.dat", written, &refused);

@@ -94,6 +94,7 @@ void PathTest::Start(TrackDocument& doc) {
     PrevX = ShipX;
     PrevY = ShipY;
     Target = 0;
+    Speed = 0;
     done_ = false;
     for (int i = 0; i <= doc.PathCount(); ++i) {
         PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
@@ -133,6 +134,7 @@ bool PathTest::Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList*
     VelY = VelY + ShipAcceleration * dy;
     const float speed = NormalizeVector(VelX, VelY);
     const float k = speed > ShipTopSpeed ? ShipTopSpeed : speed;
+    Speed = k;
     VelX = k * VelX;
     VelY = k * VelY;
     ShipX = ShipX + VelX;

@@ -55,6 +55,7 @@ public:
     float VelX = 0, VelY = 0;
     float PrevX = 0, PrevY = 0;
     int Target = 0;
+    float Speed = 0; // k of the last step: the speed it moved with, never above ShipTopSpeed
 
 private:
     bool done_ = false;

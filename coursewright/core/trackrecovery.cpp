@@ -30,7 +30,7 @@ constexpr const char* RescaleBoxFact = "rescale-box";
 constexpr const char* DescriptionBoxFact = "description-box";
 
 // A box text for a line of the file; when it cannot go there as it is, it goes in as a fact too and
-// the file gets it without its line breaks.
+// the file gets it without its line breaks, and without double quotes where it still cannot.
 std::string LineFor(const std::string& text, const char* fact, wright::RecoveryDocument& doc) {
     if (wright::ValueLineWriter::CanCarryLine(text))
         return text;
@@ -38,6 +38,8 @@ std::string LineFor(const std::string& text, const char* fact, wright::RecoveryD
     std::string carried = text;
     std::replace_if(
         carried.begin(), carried.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (!wright::ValueLineWriter::CanCarryLine(carried))
+        std::replace(carried.begin(), carried.end(), '"', '\'');
     return carried;
 }
 

@@ -98,28 +98,50 @@ TEST(TrackFile, ScreenWrappingIsTheWordTrueInAnyCase) {
     }
 }
 
-TEST(TrackFile, TextsComeBackWhole) {
-    const char* descriptions[] = {"Fast, tight, mean", "   ",
-                                  " leading blank",    "a much longer description than 16",
-                                  "The \"S\", fast",   "\"Oval\""};
-    for (const char* d : descriptions) {
+// Every text is written so that a reader of fields (the game's: a comma ends a field, a quoted text
+// ends at its closing quote) reads back exactly what was saved, and so does the editor's whole-line
+// reader; a text no line can carry is refused before anything is written.
+TEST(TrackFile, TextsComeBackWholeInBothReadersOrAreRefused) {
+    struct Case {
+        const char* text;
+        bool carried;
+    } cases[] = {{"Fast, tight, mean", true}, {"   ", true},       {" leading blank", true},
+                 {"trailing blank ", true},   {",", true},         {"a much longer description than 16", true},
+                 {"12\" pipe\"", true},       {"\"Oval\"", false}, {"\"", false},
+                 {"The \"S\", fast", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         TrackDocument doc;
-        doc.Description = d;
+        doc.Description = c.text;
         doc.Laps = " 3";
-        TrackDocument back = Read(Content(doc));
-        EXPECT_EQ(back.Description, d);
+        if (!c.carried) {
+            EXPECT_THROW(Content(doc), wright::FileError);
+            continue;
+        }
+        const std::string content = Content(doc);
+        TrackDocument back = Read(content);
+        EXPECT_EQ(back.Description, c.text);
         EXPECT_EQ(back.Laps, " 3");
         EXPECT_EQ(back.PathCount(), 0);
+        wright::ValueLineReader fields;
+        fields.OpenText("t.Track", content);
+        for (int i = 0; i < 4; ++i) // count, marker, last fence, marker
+            fields.GetString();
+        EXPECT_EQ(fields.GetString(), " 3");
+        EXPECT_EQ(fields.GetString(), "1");
+        EXPECT_EQ(fields.GetString(), c.text);
+        EXPECT_EQ(fields.GetString(), "False");
     }
     // A comma a hand-edited line holds without quotes stays in its text, blanks and all, instead of
-    // shifting the file.
+    // shifting the file; saved again, it goes in quotes.
     std::string edited = " 0 \r\n---End,Of,Checkpoints---\r\n-1 \r\n---EndOfFences---\r\n"
-                         "3\r\n1\r\nLoop, \"the\" long way\r\nTrue\r\n---AI Path Points---\r\n 0 \r\n"
+                         "3\r\n1\r\nLoop, the \"long\" way\r\nTrue\r\n---AI Path Points---\r\n 0 \r\n"
                          " 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
     TrackDocument back = Read(edited);
-    EXPECT_EQ(back.Description, "Loop, \"the\" long way");
+    EXPECT_EQ(back.Description, "Loop, the \"long\" way");
     EXPECT_TRUE(back.ScreenWrapping);
-    EXPECT_EQ(Read(Content(back)).Description, back.Description); // and it is saved as it was read
+    back.Description = "Loop, the long way";
+    EXPECT_NE(Content(back).find("\r\n\"Loop, the long way\"\r\n"), std::string::npos);
 }
 
 // Saving a track, reading it and saving it again gives the same file: a position stored as a fraction

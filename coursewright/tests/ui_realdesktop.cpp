@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - oval"));
         QCOMPARE(course::ReadTrackFile(dir->File("Rally/oval.Track"), {}).Description, std::string("Oval"));
 
+        // A description no line of the file can carry whole is refused before the save dialog.
+        {
+            auto* box = Find<QLineEdit>("Text3");
+            box->clear();
+            QTest::keyClicks(box, "\"Oval\"");
+            ModalAnswerer refused;
+            refused.Then(ModalAnswerer::Key(Qt::Key_Return));
+            Press("Command4");
+            Check(refused);
+            QCOMPARE(refused.seen, QStringList({"The description \"\"Oval\"\" cannot be saved, as it begins with a "
+                                                "double quote (\"). Change it in the description box and save "
+                                                "again."}));
+            box->clear();
+            QTest::keyClicks(box, "Oval");
+        }
+
         ModalAnswerer cancel;
         cancel.Then(ModalAnswerer::Key(Qt::Key_Escape)).Then(ModalAnswerer::Key(Qt::Key_Return));
         Press("Command4");

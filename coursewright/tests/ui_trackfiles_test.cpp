@@ -7,6 +7,7 @@
 #include "scripteddesktop.h"
 #include "tempfolder.h"
 #include "trackfile.h"
+#include "valueline.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -207,13 +208,27 @@ private slots:
         QCOMPARE(box->text(), QString("abcdefghijklmnop"));
     }
 
-    // The description line is taken whole, double quotes and commas included.
-    void aDescriptionWithQuotesAndCommasIsSavedWhole() {
+    // A description is saved so that a reader of fields (the game's) reads it back whole: commas go in
+    // quotes. One that no quoting can carry is refused before the save dialog, and nothing is written.
+    void aDescriptionTheFileCannotCarryIsRefusedBeforeTheDialog() {
         Start();
-        Find<QLineEdit>("Text3")->setText("the \"best\", one");
-        SaveAs("quoted");
-        QCOMPARE(course::ReadTrackFile(dir->File("quoted.Track"), {}).Description,
-                 std::string("the \"best\", one"));
+        for (const char* text : {"the \"best\", one", "\"Oval\"", "\""}) {
+            Find<QLineEdit>("Text3")->setText(text);
+            desktop->ForgetShown();
+            desktop->QueueMessage();
+            Press("Command4");
+            QCOMPARE(desktop->shown.size(), size_t(1)); // the message, and no dialog
+            QVERIFY2(desktop->Messages().back().find("cannot be saved") != std::string::npos,
+                     desktop->Messages().back().c_str());
+        }
+        Find<QLineEdit>("Text3")->setText("Fast, tight");
+        SaveAs("commas");
+        QCOMPARE(course::ReadTrackFile(dir->File("commas.Track"), {}).Description, std::string("Fast, tight"));
+        wright::ValueLineReader fields; // as the game reads the line
+        fields.OpenText("commas.Track", wright::ReadWholeFile(dir->File("commas.Track")));
+        while (fields.Line() < 7) // an empty track's description is its seventh line
+            fields.GetString();
+        QCOMPARE(fields.GetString(), std::string("Fast, tight"));
     }
 
     void commandLine() {

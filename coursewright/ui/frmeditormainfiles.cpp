@@ -161,7 +161,7 @@ bool FrmEditorMain::SaveTrack() {
             std::string why;
             if (!wright::ValueLineWriter::CanCarryLine(doc_->Description, &why)) {
                 desktop_.ShowMessage(this,
-                                     "The description \"" + doc_->Description + "\" cannot be saved, as " +
+                                     "The description " + wright::QuotedField(doc_->Description) + " cannot be saved, as " +
                                          why + ". Change it in the description box and save again.",
                                      wright::MessageIcon::Warning);
                 return false;

@@ -3,6 +3,7 @@
 #include "fileerror.h"
 #include "paths.h"
 #include "safefile.h"
+#include "valueline.h"
 
 #include <string_view>
 
@@ -37,6 +38,9 @@ std::string RootNameFromOpened(const std::string& openedName) {
 }
 
 std::optional<std::string> NameFault(const std::string& text) {
+    // No file system takes a longer name; the message must not quote one of megabytes whole.
+    if (text.size() > 255)
+        return "its name is " + std::to_string(text.size()) + " characters long, more than a file name holds";
     for (unsigned char c : text) {
         if (c < 32 || c == 127)
             return std::string("its name holds a control character");
@@ -113,8 +117,8 @@ ChainResult ReadJunkChain(const std::string& folder, const std::string& firstNam
                 break;
             }
             if (next != "-none-" && !IsPlainFileName(next)) {
-                throw wright::FileError("Cannot load the tree: \"" + path + "\" names its next file \"" +
-                                        next + "\" on line " + std::to_string(nextLine) +
+                throw wright::FileError("Cannot load the tree: \"" + path + "\" names its next file " +
+                                        wright::QuotedField(next) + " on line " + std::to_string(nextLine) +
                                         ", which is not the name of a file in the same folder.");
             }
             name = next;
@@ -152,7 +156,7 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
     for (int i = 1; i <= count; ++i) {
         std::string why;
         if (!IsUsableNodeText(doc.Node(i).Text, &why)) {
-            plan.refusal = "The Junk \"" + doc.Node(i).Text + "\" cannot be saved as a file: " + why +
+            plan.refusal = "The Junk " + wright::QuotedField(doc.Node(i).Text) + " cannot be saved as a file: " + why +
                            ".\rPlease change the name and try again; nothing was saved.";
             plan.files.clear();
             return plan;

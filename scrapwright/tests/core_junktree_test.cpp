@@ -100,6 +100,31 @@ TEST(JunkTreeNames, RefusedOnlyForWhatAFileNameCannotHold) {
     }
 }
 
+// The next-file line of every name a tree may have reads back, with the reader of fields the game
+// uses, as the very file written after it; a name no line could carry is refused before a save.
+TEST(JunkTreeSave, AwkwardNamesReadBackFromTheNextFileLineOrAreRefused) {
+    struct Case {
+        const char* name;
+        bool usable;
+    } cases[] = {{"Rock, big", true}, {"  Rock", true}, {"Rock  ", true}, {",", true},
+                 {"\"Rock", false},   {"Rock\"", false}, {"\"", false},    {" \"a, b\"", false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        JunkDocument d;
+        d.AddChunk(1, "root");
+        d.Nodes[2].Text = c.name;
+        SavePlan plan = PlanTreeSave(d);
+        EXPECT_EQ(plan.refusal.empty(), c.usable);
+        if (!c.usable)
+            continue;
+        ASSERT_EQ(plan.files.size(), 2u);
+        auto files = PlannedFileContents(d, plan);
+        JunkPiece piece;
+        EXPECT_EQ(ReadJunkText(files[0].first, files[0].second, piece), files[1].first);
+        EXPECT_EQ(files[1].first, std::string(c.name) + ".Junk");
+    }
+}
+
 TEST(JunkTreeNames, ANextFileWithDotsInItsNameLoads) {
     Folder f;
     f.Write("_Rock.Junk", PieceText("Rock..v2.Junk", 0));

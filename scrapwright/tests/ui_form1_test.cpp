@@ -273,6 +273,28 @@ private slots:
         QCOMPARE(Box("Text4"), QString("0"));
     }
 
+    // A name no file can carry is refused before the folder window opens: the window never shows.
+    void aNameNoFileCanCarryIsRefusedBeforeTheFolderWindow() {
+        for (const char* name : {"\"Rock", "Rock\"", "\""}) {
+            Find<QLineEdit>("Text1")->setText(name);
+            Click("cmdRename");
+            Form2* folderWindow = form->SaveFolderDialog();
+            bool shown = false;
+            QTimer::singleShot(0, folderWindow, [&] {
+                shown = folderWindow->isVisible();
+                folderWindow->close();
+            });
+            desktop->ForgetShown();
+            desktop->QueueMessage();
+            Click("cmdSave");
+            QVERIFY(!shown);
+            QCOMPARE(desktop->Messages().size(), size_t(1));
+            QVERIFY2(desktop->Messages()[0].find("cannot be saved as a file") != std::string::npos,
+                     desktop->Messages()[0].c_str());
+            QCoreApplication::processEvents(); // the timer, so it cannot meet a later window
+        }
+    }
+
     void savesAndLoadsATree() {
         JunkDocument& d = form->Document();
         Find<QLineEdit>("Text1")->setText("Rock");

@@ -170,13 +170,14 @@ private slots:
         QCOMPARE(FilesIn(junk), before);
         QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - _Rock"));
 
-        // A name a file cannot carry is refused before anything is written.
-        Rename("Rock:2");
-        QStringList seen =
-            answer("cmdSave", {ModalAnswerer::Click("OK"), ModalAnswerer::Key(Qt::Key_Return)});
-        QCOMPARE(seen.size(), 2);
-        QVERIFY2(seen[1].contains("cannot be saved"), qPrintable(seen[1]));
-        QCOMPARE(FilesIn(junk), before);
+        // A name a file cannot carry is refused before the folder window opens, and nothing is written.
+        for (const char* name : {"Rock:2", "\"Rock"}) {
+            Rename(name);
+            QStringList seen = answer("cmdSave", {ModalAnswerer::Key(Qt::Key_Return)});
+            QCOMPARE(seen.size(), 1);
+            QVERIFY2(seen[0].contains("cannot be saved"), qPrintable(seen[0]));
+            QCOMPARE(FilesIn(junk), before);
+        }
     }
 
     void anEighteenCharacterTreeNameComesBackUnderTheSameFileNames() {
@@ -274,10 +275,8 @@ private slots:
             answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
                 .Then(ModalAnswerer::Click("OK"))
                 .Then(ModalAnswerer::Click("No"));
-        else if (answer == "save refused")
-            answerer.Then(ModalAnswerer::Key(Qt::Key_Return))
-                .Then(ModalAnswerer::Click("OK"))
-                .Then(ModalAnswerer::Key(Qt::Key_Return));
+        else if (answer == "save refused") // the name is refused before the folder window
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return)).Then(ModalAnswerer::Key(Qt::Key_Return));
         else if (answer == "discard")
             answerer.Then(ModalAnswerer::Click("Discard"));
         else

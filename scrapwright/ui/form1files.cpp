@@ -167,6 +167,11 @@ bool Form1::SaveWithDialog() {
     if (loading_)
         return false;
     history_.EndEdit();
+    // A name no file can carry is refused before the folder is asked for.
+    if (SavePlan plan = PlanTreeSave(doc_); !plan.refusal.empty()) {
+        ShowError(plan.refusal);
+        return false;
+    }
     Form2* dialog = SaveFolderDialog();
     dialog->exec();
     if (dialog->CancelledOps)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace wright {
@@ -79,6 +80,41 @@ std::optional<std::string> Canonical(std::string_view text) {
     return out;
 }
 
+// For a canonical number text out of range: whether it is out of range by being too small (1E-46)
+// rather than too large. Its decimal exponent is the exponent given plus the place of its first
+// nonzero digit.
+bool BelowEveryValue(const std::string& canonical) {
+    long long place = 0; // the power of ten of the first nonzero digit, before the exponent
+    size_t i = canonical[0] == '-' ? 1 : 0;
+    size_t point = canonical.find('.');
+    size_t e = canonical.find('e');
+    size_t mantissaEnd = e == std::string::npos ? canonical.size() : e;
+    if (point == std::string::npos || point > mantissaEnd)
+        point = mantissaEnd;
+    bool found = false;
+    for (; i < mantissaEnd; ++i) {
+        if (canonical[i] == '.' || canonical[i] == '0')
+            continue;
+        place = i < point ? static_cast<long long>(point - i) - 1 : -static_cast<long long>(i - point);
+        found = true;
+        break;
+    }
+    if (!found)
+        return true; // all zeros: no magnitude at all
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        size_t j = e + 1;
+        bool negative = j < canonical.size() && canonical[j] == '-';
+        if (j < canonical.size() && (canonical[j] == '-' || canonical[j] == '+'))
+            ++j;
+        for (; j < canonical.size(); ++j)
+            exponent = std::min<long long>(exponent * 10 + (canonical[j] - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return exponent + place < 0;
+}
+
 template <typename T> std::optional<T> Parse(std::string_view text) {
     auto canonical = Canonical(text);
     if (!canonical)
@@ -87,12 +123,18 @@ template <typename T> std::optional<T> Parse(std::string_view text) {
     const char* first = canonical->data();
     const char* last = first + canonical->size();
     auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == last && BelowEveryValue(*canonical))
+        return (*canonical)[0] == '-' ? -T{0} : T{0};
     if (ec != std::errc() || ptr != last || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
 } // namespace
+
+bool HasNumberForm(std::string_view text) {
+    return Canonical(text).has_value();
+}
 
 bool ReadsAsNumber(std::string_view text) {
     return ParseNumber(text).has_value();

@@ -18,7 +18,12 @@ int32_t RoundToPixel(double value);
 // fraction (a digit on at least one side of the point), optional exponent. Blanks at both ends are allowed.
 bool ReadsAsNumber(std::string_view text);
 
+// Whether the text has the plain decimal form of ReadsAsNumber, whatever its magnitude.
+bool HasNumberForm(std::string_view text);
+
 // The value of a text that reads as a number, or nothing. The Single form rounds once, from the text.
+// A magnitude below the smallest the kind holds reads as zero (with its sign), as a conversion to the
+// kind rounds it; one beyond the largest is no value of the kind.
 std::optional<double> ParseNumber(std::string_view text);
 std::optional<float> ParseSingle(std::string_view text);
 

@@ -4,9 +4,22 @@
 #include "numbers.h"
 #include "safefile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wright {
+
+std::string QuotedField(std::string_view text) {
+    std::string out(1, '"');
+    if (text.size() <= kQuotedFieldChars) {
+        out.append(text).append(1, '"');
+        return out;
+    }
+    // A field may run to megabytes: a message quoting it whole would freeze the box that shows it.
+    out.append(text.substr(0, kQuotedFieldChars)).append("...\" (");
+    out.append(std::to_string(text.size())).append(" characters)");
+    return out;
+}
 
 // ---- writing ----
 
@@ -36,10 +49,15 @@ void ValueLineWriter::PutSingle(float value) {
 
 namespace {
 
-// A text the reader would cut at a comma or strip of its leading blanks goes between double quotes.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A text the reader would cut at a comma or strip of its leading blanks goes between double quotes; so
+// does one that ends in blanks, which a reader may take as padding before the line end.
 bool NeedsQuotes(std::string_view text) {
     return text.find(',') != std::string_view::npos ||
-           (!text.empty() && (text.front() == ' ' || text.front() == '\t'));
+           (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back())));
 }
 
 } // namespace
@@ -51,11 +69,12 @@ bool ValueLineWriter::CanCarry(std::string_view text, std::string* why) {
         return false;
     }
     // A double quote inside an unquoted text reads back as it stands; at the start it would open a
-    // quoted text, and inside a quoted one it would close it early.
+    // quoted text, and inside a quoted one it would close it early. Neither form reads back whole.
     if (text.find('"') != std::string_view::npos && (text.front() == '"' || NeedsQuotes(text))) {
         if (why)
-            *why = text.front() == '"' ? "it begins with a double quote (\")"
-                                       : "it holds a double quote (\") besides a comma or leading blanks";
+            *why = text.front() == '"'
+                       ? "it begins with a double quote (\")"
+                       : "it holds a double quote (\") besides a comma or blanks at its start or end";
         return false;
     }
     return true;
@@ -65,8 +84,8 @@ void ValueLineWriter::PutText(std::string_view text, bool (*canCarry)(std::strin
                               bool quoted) {
     std::string why;
     if (!canCarry(text, &why))
-        throw FileError("Cannot save \"" + path_ + "\": the text \"" + std::string(text) +
-                        "\" cannot be stored in this file, as " + why + ".");
+        throw FileError("Cannot save \"" + path_ + "\": the text " + QuotedField(text) +
+                        " cannot be stored in this file, as " + why + ".");
     if (quoted) {
         std::string line(1, '"');
         line.append(text).append(1, '"');
@@ -81,15 +100,12 @@ void ValueLineWriter::PutString(std::string_view text) {
 }
 
 bool ValueLineWriter::CanCarryLine(std::string_view text, std::string* why) {
-    if (text.find_first_of("\r\n") == std::string_view::npos)
-        return true;
-    if (why)
-        *why = "it holds a line break";
-    return false;
+    // A line read whole takes back what a field reader takes back, and the game reads fields.
+    return CanCarry(text, why);
 }
 
 void ValueLineWriter::PutLineText(std::string_view text) {
-    PutText(text, &CanCarryLine, NeedsQuotes(text) || (!text.empty() && text.front() == '"'));
+    PutString(text);
 }
 
 void ValueLineWriter::PutBoolean(bool value) {
@@ -125,6 +141,8 @@ void ValueLineReader::OpenText(const std::string& name, std::string content) {
     pos_ = 0;
     line_ = 1;
     lastFieldLine_ = 1;
+    lastNumberField_.clear();
+    rounded_.clear();
 }
 
 void ValueLineReader::Close() {
@@ -158,8 +176,7 @@ void ValueLineReader::ConsumeLineEnd() {
 }
 
 void ValueLineReader::SkipBlanks() {
-    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
-        ++pos_;
+    pos_ = std::min(data_.find_first_not_of(" \t", pos_), data_.size());
 }
 
 std::string ValueLineReader::NumberField(const char* expected) {
@@ -167,14 +184,11 @@ std::string ValueLineReader::NumberField(const char* expected) {
     lastFieldLine_ = line_;
     if (pos_ >= data_.size())
         Fail(expected, "the file ends before it", line_);
-    size_t start = pos_;
-    while (pos_ < data_.size()) {
-        char c = data_[pos_];
-        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n')
-            break;
-        ++pos_;
-    }
+    // Searched, not stepped through, so that a field of megabytes is passed over at once.
+    const size_t start = pos_;
+    pos_ = std::min(data_.find_first_of(" \t,\r\n", start), data_.size());
     std::string field = data_.substr(start, pos_ - start);
+    lastNumberField_ = field;
     SkipBlanks();
     if (pos_ < data_.size()) {
         if (data_[pos_] == ',')
@@ -188,8 +202,11 @@ std::string ValueLineReader::NumberField(const char* expected) {
 double ValueLineReader::ReadNumber(const char* expected) {
     std::string field = NumberField(expected);
     auto value = ParseNumber(field);
-    if (!value)
-        Fail(expected, field.empty() ? "it is empty" : "it holds \"" + field + "\"", lastFieldLine_);
+    if (!value) {
+        if (HasNumberForm(field))
+            Fail(expected, "it holds " + QuotedField(field) + ", far beyond that range", lastFieldLine_);
+        Fail(expected, field.empty() ? "it is empty" : "it holds " + QuotedField(field), lastFieldLine_);
+    }
     return *value;
 }
 
@@ -199,6 +216,8 @@ int16_t ValueLineReader::GetInteger() {
     auto i = ToInteger(v);
     if (!i)
         Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    if (*i != v)
+        rounded_.push_back({lastFieldLine_, lastNumberField_, *i});
     return *i;
 }
 
@@ -208,6 +227,8 @@ int32_t ValueLineReader::GetLong() {
     auto i = ToLong(v);
     if (!i)
         Fail(expected, "it holds " + NumberText(static_cast<float>(v)), lastFieldLine_);
+    if (*i != v)
+        rounded_.push_back({lastFieldLine_, lastNumberField_, *i});
     return *i;
 }
 
@@ -215,8 +236,12 @@ float ValueLineReader::GetSingle() {
     const char* expected = "a number";
     std::string field = NumberField(expected);
     auto value = ParseSingle(field);
-    if (!value)
-        Fail(expected, field.empty() ? "it is empty" : "it holds \"" + field + "\"", lastFieldLine_);
+    if (!value) {
+        if (HasNumberForm(field))
+            Fail(expected, "it holds " + QuotedField(field) + ", beyond the largest such number (3.402823E+38)",
+                 lastFieldLine_);
+        Fail(expected, field.empty() ? "it is empty" : "it holds " + QuotedField(field), lastFieldLine_);
+    }
     return *value;
 }
 
@@ -237,12 +262,10 @@ std::string ValueLineReader::GetString() {
         pos_ = end;
         if (pos_ < data_.size() && data_[pos_] == '"')
             ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
-            ++pos_;
+        pos_ = std::min(data_.find_first_of(",\r\n", pos_), data_.size());
     } else {
-        size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd())
-            ++pos_;
+        const size_t start = pos_;
+        pos_ = std::min(data_.find_first_of(",\r\n", start), data_.size());
         text = data_.substr(start, pos_ - start);
     }
     if (pos_ < data_.size()) {
@@ -259,9 +282,8 @@ std::string ValueLineReader::GetLine() {
     lastFieldLine_ = line_;
     if (pos_ >= data_.size())
         Fail("a text", "the file ends before it", line_);
-    size_t start = pos_;
-    while (pos_ < data_.size() && !AtLineEnd())
-        ++pos_;
+    const size_t start = pos_;
+    pos_ = std::min(data_.find_first_of("\r\n", start), data_.size());
     std::string text = data_.substr(start, pos_ - start);
     if (pos_ < data_.size())
         ConsumeLineEnd();

@@ -1,10 +1,19 @@
 #pragma once
 // The one encoding of all data files: one value per line, each line ended by CR LF.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wright {
+
+// How many characters of a field a message quotes.
+inline constexpr std::size_t kQuotedFieldChars = 40;
+
+// A field for a message: in double quotes, and when longer than kQuotedFieldChars only its start,
+// followed by how long it is ("xxxx..." (26200 characters)).
+std::string QuotedField(std::string_view text);
 
 // Collects the lines of one file and puts them in place at Close, so that a save that fails or
 // stops midway leaves the former file whole. Every failure throws FileError.
@@ -14,14 +23,14 @@ public:
     void PutInteger(int16_t value);
     void PutLong(int32_t value);
     void PutSingle(float value);
-    // A text with a comma or leading blanks is written in double quotes, which the reader takes back
-    // whole. A double quote inside a text is kept; one at its start, or one in a text that needs the
-    // quotes, cannot be carried, and such a text is refused, as is a line break.
+    // A text with a comma or blanks at its start or end is written in double quotes, which a field
+    // reader takes back whole. A double quote inside a text is kept; one at its start, or one in a text
+    // that needs the quotes, cannot be carried (no form reads back as the text), and such a text is
+    // refused, as is a line break.
     void PutString(std::string_view text);
     void PutBoolean(bool value);
-    // A text that takes a line of its own, read back with GetLine: in double quotes when it holds a
-    // comma or begins with a blank or a double quote (so a reader that stops at commas still takes it
-    // whole), else as it stands. Only a line break cannot be carried.
+    // A text that takes a line of its own, read back with GetLine. Written as PutString writes it, so
+    // that a reader that takes fields (as the game does) reads back the very text, and GetLine too.
     void PutLineText(std::string_view text);
     // Two numbers on one line, each as NumberText, joined by the separator ("x, y" unless a format
     // wants another); read back with two number reads.
@@ -35,7 +44,7 @@ public:
 
     // Whether PutString can carry the text; when not, the reason.
     static bool CanCarry(std::string_view text, std::string* why = nullptr);
-    // Whether PutLineText can carry the text (all but a line break); when not, the reason.
+    // Whether PutLineText can carry the text (what PutString can); when not, the reason.
     static bool CanCarryLine(std::string_view text, std::string* why = nullptr);
 
 private:
@@ -67,6 +76,16 @@ public:
 
     // Line number (from 1) of the next field.
     int Line() const { return line_; }
+    // The text of the last number field read, as the file spells it.
+    const std::string& LastNumberField() const { return lastNumberField_; }
+    // The whole-number fields read so far (GetInteger, GetLong) that held a fraction, which the reads
+    // rounded: each with its line, its text and the whole number it gave.
+    struct RoundedField {
+        int line = 0;
+        std::string text;
+        int32_t value = 0;
+    };
+    const std::vector<RoundedField>& RoundedFields() const { return rounded_; }
     const std::string& Name() const { return name_; }
 
     // For callers that check a value after reading it: an error at the line of the last field read.
@@ -85,6 +104,8 @@ private:
     size_t pos_ = 0;
     int line_ = 1;
     int lastFieldLine_ = 1;
+    std::string lastNumberField_;
+    std::vector<RoundedField> rounded_;
 };
 
 } // namespace wright

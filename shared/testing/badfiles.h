@@ -62,7 +62,9 @@ inline std::string RowFileName(const std::string& row, const std::string& prefix
 }
 
 // The rows that every format shares, built from one good file: empty, a byte-order mark, a 2 GB sparse
-// file, a FIFO, a file without read permission, and the file truncated after each of its lines.
+// file, a FIFO, a file without read permission, a first line of 70,000 characters (the message quotes
+// its start and says how long it is, and its box opens at once), and the file truncated after each of
+// its lines.
 // Unreadable files need the permission bits to bind (PermissionBitsBind) while the table runs.
 inline std::vector<BadFile> CommonBadFiles(const std::vector<std::string>& goodLines) {
     namespace fs = std::filesystem;
@@ -77,6 +79,7 @@ inline std::vector<BadFile> CommonBadFiles(const std::vector<std::string>& goodL
          },
          0, "too large", ""},
         {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, 0, "not an ordinary file", ""},
+        Holding("long refused field", WithLine(goodLines, 1, std::string(70000, 'x')), 1, "(70000 characters)"),
         {"no read permission",
          [good](const std::string& p) {
              WriteBytes(p, good);

@@ -24,7 +24,7 @@ TEST(Rounding, PixelsStayInsideTheLongRange) {
 }
 
 TEST(ReadsAsNumber, PlainDecimalsOnly) {
-    for (const char* yes : {"0", "-2", "+3", ".5", "0.5", "5.", "1e3", "1.5E-07", " 42 ", "-.25"})
+    for (const char* yes : {"0", "-2", "+3", ".5", "0.5", "5.", "1e3", "1.5E-07", " 42 ", "-.25", "1E-46", "1e-999"})
         EXPECT_TRUE(ReadsAsNumber(yes)) << yes;
     for (const char* no :
          {"", " ", ".", "-", "abc", "1,5", "1e", "1e+", "0x10", "inf", "nan", "12abc", "1 2", "1e999"})

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -87,7 +89,7 @@ TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
         w.PutString(t);
     w.Close();
     EXPECT_EQ(Slurp(dir.File("s.dat")),
-              "\"Rock, big\"\r\n\"  indented\"\r\nplain text \r\n\r\n-none-\r\n12\" pipe\r\n");
+              "\"Rock, big\"\r\n\"  indented\"\r\n\"plain text \"\r\n\r\n-none-\r\n12\" pipe\r\n");
     ValueLineReader r;
     r.Open(dir.File("s.dat"));
     for (const auto& t : texts)
@@ -100,33 +102,106 @@ TEST(ValueLineStrings, TextsTheFormatCannotCarryPlainlyAreQuotedOrRefused) {
     EXPECT_FALSE(fs::exists(dir.File("q.dat"))); // nothing written
 }
 
-TEST(ValueLineStrings, WholeLineTextsKeepCommasBlanksAndQuotes) {
+// Every text a writer puts down reads back as itself with a reader of fields (the game's, which stops
+// at a comma and takes a quoted text up to its closing quote) and with the whole-line reader; a text
+// that no line can carry so is refused, and says why.
+TEST(ValueLineStrings, AwkwardTextsReadBackWholeInBothReadersOrAreRefused) {
     struct Case {
         const char* text;
-        const char* line; // as written
+        const char* line; // as written; nullptr: refused
     } cases[] = {
         {"Loop, the long way", "\"Loop, the long way\""},
-        {"say \"hi\", then go", "\"say \"hi\", then go\""},
-        {"\"Oval\"", "\"\"Oval\"\""},
+        {"  indented", "\"  indented\""},
+        {"trailing  ", "\"trailing  \""},
         {"  ", "\"  \""},
         {"12\" pipe", "12\" pipe"},
+        {"ends in a quote\"", "ends in a quote\""},
+        {",", "\",\""},
         {"", ""},
+        {"\"Oval\"", nullptr},            // a leading quote opens a quoted text
+        {"\"", nullptr},                   // a lone quote
+        {"\"Oval", nullptr},
+        {"say \"hi\", then go", nullptr}, // a quote in a text the quotes must enclose
+        {" \"hi\"", nullptr},
+        {"two\nlines", nullptr},
     };
-    ValueLineWriter w;
-    w.Open("");
-    std::string expected;
-    for (const auto& c : cases) {
-        w.PutLineText(c.text);
-        expected += std::string(c.line) + "\r\n";
+    for (auto put : {&ValueLineWriter::PutString, &ValueLineWriter::PutLineText}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            ValueLineWriter w;
+            w.Open("t.dat");
+            std::string why;
+            EXPECT_EQ(ValueLineWriter::CanCarry(c.text, &why), c.line != nullptr);
+            EXPECT_EQ(ValueLineWriter::CanCarryLine(c.text), c.line != nullptr);
+            if (!c.line) {
+                EXPECT_FALSE(why.empty());
+                EXPECT_THROW((w.*put)(c.text), FileError);
+                continue;
+            }
+            (w.*put)(c.text);
+            EXPECT_EQ(w.Content(), std::string(c.line) + "\r\n");
+            auto fields = ReaderOf(w.Content() + "next\r\n");
+            EXPECT_EQ(fields.GetString(), c.text);
+            EXPECT_EQ(fields.GetString(), "next");
+            auto whole = ReaderOf(w.Content());
+            EXPECT_EQ(whole.GetLine(), c.text);
+        }
     }
-    EXPECT_EQ(w.Content(), expected);
-    auto r = ReaderOf(w.Content());
-    for (const auto& c : cases)
-        EXPECT_EQ(r.GetLine(), c.text);
-    // A line from elsewhere, unquoted, is taken whole; blanks before it are skipped.
+    // A line from elsewhere, unquoted, is taken whole by the line reader; blanks before it are skipped.
     auto edited = ReaderOf("  a, b \"c\"  \r\n");
     EXPECT_EQ(edited.GetLine(), "a, b \"c\"  ");
-    EXPECT_THROW(w.PutLineText("two\nlines"), FileError);
+}
+
+// A field of any length is quoted in a message by its start and its length, so that a box showing the
+// message opens at once.
+TEST(ValueLineReader, MessagesQuoteALongFieldByItsStartAndLength) {
+    const std::string longField(70000, '9');
+    for (auto read : {+[](ValueLineReader& r) { r.GetSingle(); }, +[](ValueLineReader& r) { r.GetInteger(); }}) {
+        auto r = ReaderOf(" 1 \r\nx" + longField + "\r\n");
+        r.GetInteger();
+        try {
+            read(r);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            const std::string m = e.what();
+            EXPECT_LT(m.size(), 200u) << m;
+            EXPECT_NE(m.find("line 2 should hold"), std::string::npos) << m;
+            EXPECT_NE(m.find("\"x999"), std::string::npos) << m;
+            EXPECT_NE(m.find("(70001 characters)"), std::string::npos) << m;
+        }
+    }
+    EXPECT_EQ(QuotedField("short"), "\"short\"");
+    EXPECT_EQ(QuotedField(std::string(kQuotedFieldChars, 'a')), "\"" + std::string(kQuotedFieldChars, 'a') + "\"");
+    ValueLineWriter w;
+    w.Open("t.dat");
+    try {
+        w.PutString("\"" + longField);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 300u);
+    }
+}
+
+// A number below the smallest Single is a well-formed number and reads as the Single it rounds to, 0;
+// one beyond the largest says so.
+TEST(ValueLineReader, NumbersBeyondTheSingleRange) {
+    auto r = ReaderOf("1E-46\r\n-1e-50\r\n1e-400\r\n1E-46\r\n1.4E-45\r\n1E39\r\n");
+    EXPECT_EQ(r.GetSingle(), 0.0f);
+    const float negative = r.GetSingle();
+    EXPECT_EQ(negative, 0.0f);
+    EXPECT_TRUE(std::signbit(negative));
+    EXPECT_EQ(r.GetSingle(), 0.0f);
+    EXPECT_EQ(r.GetInteger(), 0);
+    EXPECT_EQ(r.GetSingle(), std::numeric_limits<float>::denorm_min());
+    try {
+        r.GetSingle();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 6 should hold a number, but it holds \"1E39\", beyond the "
+                                             "largest such number"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(ValueLineReader, BadFilesGiveOneMessageNamingFileLineAndExpectation) {

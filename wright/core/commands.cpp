@@ -44,12 +44,14 @@ one whose name begins with "_") along its chain of next-file lines; a .Junk file
 read on its own.
 
 Each fault is printed as FILE:LINE: MESSAGE (or FILE: MESSAGE when it belongs to no one line), one per
-line, followed by a count of the files checked.
+line, followed by a count of the files checked. A track's marker line that does not hold its marker is
+a fault: the values below it are read shifted.
 
 Options:
   --warnings   also list what reads but will likely surprise, as FILE:LINE: warning: MESSAGE:
-               a text that needs quoting, a track path point count at the table's limit, a fence
-               that is not closed, a junk piece with no outline, points far outside the canvas
+               a text that needs quoting, a whole-number field holding a fraction, a track path
+               point count at the table's limit, a fence that is not closed, a junk piece with no
+               outline, points far outside the canvas
   --help       show this text
 
 Exit status: 0 every file reads; 1 a file has a fault; 2 a path does not exist or the command

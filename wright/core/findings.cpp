@@ -4,43 +4,79 @@
 #include "numbers.h"
 #include "valueline.h"
 
-#include <regex>
+#include <optional>
+#include <string_view>
 
 namespace wright::cli {
 
+namespace {
+
+// The number written at text[at...], or nothing when no digit stands there.
+std::optional<int> NumberAt(std::string_view text, size_t at) {
+    int value = 0;
+    size_t i = at;
+    while (i < text.size() && i - at < 9 && text[i] >= '0' && text[i] <= '9')
+        value = value * 10 + (text[i++] - '0');
+    if (i == at)
+        return std::nullopt;
+    return value;
+}
+
+// The first "line N" of the text, 0 for none.
+int FirstLineNumber(std::string_view text) {
+    for (size_t at = text.find("line "); at != std::string_view::npos; at = text.find("line ", at + 1))
+        if (auto n = NumberAt(text, at + 5))
+            return *n;
+    return 0;
+}
+
+} // namespace
+
+// Taken apart by plain searches: the messages quote what the files hold, which may be anything and
+// of any length, and a pattern matcher may recurse once per character of it.
 Finding FaultFrom(const std::exception& error, const std::string& fallbackFile) {
     const std::string message = OneLine(error.what());
     Finding f;
     f.file = fallbackFile;
-    std::smatch m;
-    // The value-line reader says: Cannot read "FILE": line N should hold ..., but ...
-    static const std::regex reader(R"re(^Cannot read "(.*)": line ([0-9]+) (.*)$)re");
-    static const std::regex whole(R"re(^Cannot read "(.*)": (.*)$)re");
-    static const std::regex named(R"re("([^"]+)")re");
-    static const std::regex line(R"(line ([0-9]+))");
-    if (std::regex_match(message, m, reader)) {
-        f.file = m[1];
-        f.line = std::stoi(m[2]);
-        f.message = m[3];
-        return f;
-    }
-    if (std::regex_match(message, m, whole)) {
-        f.file = m[1];
-        f.message = m[2];
+    f.message = message;
+    // The readers say: Cannot read "FILE": line N should hold ..., but ...; and Cannot open "FILE":
+    // why. The file is named first, so the first closing quote followed by a colon ends its name,
+    // unless the name is the one expected and holds such a pair itself.
+    for (const char* lead : {"Cannot read \"", "Cannot open \""}) {
+        const std::string_view leadText(lead);
+        if (message.compare(0, leadText.size(), leadText) != 0)
+            continue;
+        size_t close = message.find("\": ", leadText.size());
+        if (message.compare(leadText.size(), fallbackFile.size() + 3, fallbackFile + "\": ") == 0)
+            close = leadText.size() + fallbackFile.size();
+        if (close == std::string::npos)
+            break;
+        f.file = message.substr(leadText.size(), close - leadText.size());
+        std::string rest = message.substr(close + 3);
+        if (rest.compare(0, 5, "line ") == 0) {
+            if (auto n = NumberAt(rest, 5)) {
+                f.line = *n;
+                size_t after = rest.find(' ', 5);
+                rest = after == std::string::npos ? std::string() : rest.substr(after + 1);
+            }
+        }
+        f.message = rest;
         return f;
     }
     // Messages about a tree name the file in quotes and, where there is one, its line: "Cannot load the
     // tree: "FILE" names ..." says its part from the name on.
-    static const std::regex lead(R"re(^[^"]*: "([^"]+)" (.*)$)re");
-    f.message = message;
-    if (std::regex_match(message, m, lead) && FormatOf(m[1])) {
-        f.file = m[1];
-        f.message = m[2];
-    } else if (std::regex_search(message, m, named) && FormatOf(m[1])) {
-        f.file = m[1];
+    const size_t open = message.find('"');
+    const size_t close = open == std::string::npos ? open : message.find('"', open + 1);
+    if (close != std::string::npos) {
+        const std::string named = message.substr(open + 1, close - open - 1);
+        if (!named.empty() && FormatOf(named)) {
+            f.file = named;
+            if (open >= 2 && message.compare(open - 2, 2, ": ") == 0 && close + 1 < message.size() &&
+                message[close + 1] == ' ')
+                f.message = message.substr(close + 2);
+        }
     }
-    if (std::regex_search(message, m, line))
-        f.line = std::stoi(m[1]);
+    f.line = FirstLineNumber(message);
     return f;
 }
 

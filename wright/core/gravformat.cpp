@@ -4,6 +4,7 @@
 #include "format.h"
 #include "gravpoints.h"
 #include "numbers.h"
+#include "valueline.h"
 
 namespace wright::cli {
 
@@ -38,12 +39,21 @@ public:
     size_t Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
         for (const std::string& path : files) {
             field::GravDocument doc;
+            wright::ValueLineReader reader;
             try {
-                doc = field::ReadGravFile(path);
+                reader.Open(path);
+                doc = field::ReadGravFile(reader);
             } catch (const std::exception& e) {
                 findings.push_back(FaultFrom(e, path));
                 continue;
             }
+            for (const auto& r : reader.RoundedFields())
+                findings.push_back({path, r.line,
+                                    (r.line == 1 ? std::string("the index of the last point") : "the kind") +
+                                        " holds " + QuotedField(r.text) +
+                                        ", which is not whole: the editor and the game take it as " +
+                                        std::to_string(r.value),
+                                    true});
             for (int i = 0; i < doc.Count(); ++i) {
                 const field::GravPoint& p = doc.GravPoints()[static_cast<size_t>(i)];
                 if (FarOutside(p.X, p.Y, 1, 1))

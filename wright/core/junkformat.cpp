@@ -6,7 +6,11 @@
 #include "junktree.h"
 #include "numbers.h"
 #include "paths.h"
+#include "safefile.h"
+#include "valueline.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -95,7 +99,7 @@ void WarnPiece(const JunkPiece& piece, const std::string& file, int nextLine, co
     }
     if (nextLine > 0 && NeedsQuoting(nextText))
         findings.push_back({file, nextLine,
-                            "the next-file name " + Quoted(nextText) +
+                            "the next-file name " + QuotedField(nextText) +
                                 " needs quoting in the file (a comma or a leading blank); readers that do "
                                 "not know quotes cut it",
                             true});
@@ -131,6 +135,52 @@ int NextFileLine(const std::string& path) {
         return line;
     } catch (const std::exception&) {
         return 0;
+    }
+}
+
+// Whole-number fields of a piece's file that hold a fraction, which the reader rounds: the vertex count
+// (line 1), the children (two lines above the next-file line), the parent and the score (the two lines
+// below it). Looked for only in a file laid out one value a line, as the editor writes it.
+void WarnRounded(const std::string& path, const std::string& nextText, std::vector<Finding>& findings) {
+    const int next = NextFileLine(path);
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const std::exception&) {
+        return;
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < content.size();) {
+        size_t end = std::min(content.find_first_of("\r\n", at), content.size());
+        lines.push_back(content.substr(at, end - at));
+        at = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    auto field = [&](int line) {
+        std::string text = lines[static_cast<size_t>(line - 1)];
+        text = text.substr(0, text.find(','));
+        const size_t first = text.find_first_not_of(" \t");
+        return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    };
+    if (next < 3 || next + 2 > static_cast<int>(lines.size()))
+        return;
+    std::string named = field(next);
+    if (named.size() >= 2 && named.front() == '"')
+        named = named.substr(1, named.size() - 2);
+    if (named != nextText)
+        return;
+    const std::pair<int, const char*> wholes[] = {{1, "the number of vertex lines minus one"},
+                                                  {next - 2, "the number of children"},
+                                                  {next + 1, "the parent position"},
+                                                  {next + 2, "the score"}};
+    for (const auto& [line, what] : wholes) {
+        const std::string text = field(line);
+        const auto value = ParseNumber(text);
+        if (value && *value != std::floor(*value) && std::fabs(*value) < 1e9)
+            findings.push_back({path, line,
+                                std::string(what) + " holds " + QuotedField(text) +
+                                    ", which is not whole: the editor and the game take it as " +
+                                    NumberText(static_cast<int32_t>(RoundHalfEven(*value))),
+                                true});
     }
 }
 
@@ -299,7 +349,7 @@ private:
                 // A missing file is the fault of the line that names it.
                 const std::string referrer = JoinPath(folder, names[read]);
                 f = {referrer, NextFileLine(referrer),
-                     "the next-file line names " + Quoted(FileTitle(f.file)) +
+                     "the next-file line names " + QuotedField(FileTitle(f.file)) +
                          ", which does not exist in this folder"};
             }
             findings.push_back(f);
@@ -316,6 +366,7 @@ private:
             findings.push_back(ChainStop(r.message, names, paths, doc.PieceCount()));
         for (int n = 1; n <= doc.PieceCount(); ++n) {
             std::string nextText = n < doc.PieceCount() ? names[n + 1] : "-none-";
+            WarnRounded(paths[n], nextText, findings);
             WarnPiece(doc.Piece(n), paths[n], NeedsQuoting(nextText) ? NextFileLine(paths[n]) : 0, nextText,
                       findings);
         }
@@ -337,7 +388,7 @@ private:
             seen.insert(names[n]);
             if (seen.count(names[n + 1]))
                 return {paths[n], NextFileLine(paths[n]),
-                        "the next-file line names " + Quoted(names[n + 1]) +
+                        "the next-file line names " + QuotedField(names[n + 1]) +
                             ", which the chain has read before: the chain loops"};
         }
         return {last, 0,
@@ -376,6 +427,7 @@ private:
         if (warnStray && !IsRootName(FileTitle(path)))
             findings.push_back(
                 {path, 0, "no tree in this folder reaches this piece: no root file's chain names it", true});
+        WarnRounded(path, next, findings);
         WarnPiece(doc.Root(), path, nextLine, next, findings);
         WarnFarOutside(doc, {"", path}, findings);
     }

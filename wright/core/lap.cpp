@@ -43,7 +43,7 @@ LapResult RunLap(course::TrackDocument& doc, long long maxSteps, DrawList* trail
     course::GateTable gates; // the same tests the step makes, to name the gates a step crossed
     gates.Fill(doc);
     std::array<uint8_t, course::PathSlots> hits{};
-    float topSquared = 0;
+    float top = 0;
     for (long long step = 1; step <= maxSteps; ++step) {
         // A step keeps only the highest gate crossed, as its target. Any crossing shows in the target or
         // in the end of the run, but for the gate just passed, crossed again (the target stays): that one
@@ -62,16 +62,17 @@ LapResult RunLap(course::TrackDocument& doc, long long maxSteps, DrawList* trail
                 if (hits[static_cast<size_t>(i)])
                     result.crossings.push_back({i, step});
         }
-        const float speedSquared = test.VelX * test.VelX + test.VelY * test.VelY;
-        if (speedSquared > topSquared)
-            topSquared = speedSquared;
+        // The speed the step used, not the length of V measured again, which rounding may push past
+        // the limit.
+        if (test.Speed > top)
+            top = test.Speed;
         result.steps = step;
         if (test.Done()) {
             result.finished = true;
             break;
         }
     }
-    result.topSpeed = std::sqrt(topSquared);
+    result.topSpeed = top;
     return result;
 }
 

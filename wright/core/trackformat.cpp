@@ -5,8 +5,12 @@
 #include "numbers.h"
 #include "trackcanvas.h"
 #include "trackfile.h"
+#include "valueline.h"
 
+#include <array>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace wright::cli {
 
@@ -14,37 +18,136 @@ namespace {
 
 using course::TrackDocument;
 
-// Where each value stands in the file, worked out from the counts the file holds.
-struct TrackLines {
-    explicit TrackLines(const TrackDocument& doc) {
-        int line = 2 + 4 * doc.CheckpointCount() + 1; // the count, the checkpoints, the marker
-        lastFence = line;
-        ++line;
-        for (int f = 0; f <= doc.LastFence(); ++f) {
-            fenceStart.push_back(line);
-            line += 1 + 2 * (doc.Fences()[static_cast<size_t>(f)].LastPoint + 1);
-        }
-        laps = line + 1; // after the fences' marker
-        pathCount = laps + 5;
-    }
-    int Checkpoint(int i) const { return 2 + 4 * i; }
-    int FencePoint(int f, int p) const { return fenceStart[static_cast<size_t>(f)] + 1 + 2 * p; }
-    int Path(int i) const { return pathCount + 1 + 6 * i; }
-    int lastFence = 0, laps = 0, pathCount = 0;
-    std::vector<int> fenceStart;
+// The file as its lines hold it, walked in the editor reader's order: the fractions as the file spells
+// them (the document keeps pixels, which do not always print back as the same fraction), where each
+// value stands, what the marker lines hold, the text lines as a field reader (the game's) reads them,
+// and the whole-number fields that hold a fraction. A walk over a file the editor refuses stops at the
+// fault, with what it saw up to there.
+struct TrackView {
+    struct At {
+        float x = 0, y = 0; // fractions of the canvas
+        int line = 0;       // the line of x
+    };
+    struct Marker {
+        int line = 0;
+        std::string text;
+        const char* expected = "";
+    };
+    struct Text {
+        int line = 0;
+        std::string whole; // as the editor reads the line
+        std::string field; // as a reader of fields reads it
+    };
+    struct Rounded {
+        int line = 0;
+        std::string field;
+        std::string what;
+        int16_t value = 0;
+    };
+    std::vector<std::array<At, 2>> checkpoints;
+    std::vector<std::vector<At>> fences;
+    std::vector<int> fenceLines; // the line of each fence's last-point index
+    std::vector<std::array<At, 3>> paths; // gate ends and centre, slots 0 to the count
+    std::vector<Marker> markers;
+    std::vector<Text> texts; // laps, rescale, description
+    std::vector<Rounded> rounded;
+    int lastFenceLine = 0, pathCountLine = 0;
 };
 
-float FileX(float x) {
-    return x / course::CanvasWidth;
-}
-float FileY(float y) {
-    return y / course::CanvasHeight;
+TrackView ViewTrack(const std::string& path) {
+    TrackView v;
+    wright::ValueLineReader r;
+    try {
+        r.Open(path);
+        auto count = [&](int lowest, int highest, const char* what) {
+            const int line = r.Line();
+            const int16_t value = r.GetInteger();
+            const auto exact = ParseNumber(r.LastNumberField());
+            if (exact && *exact != std::floor(*exact))
+                v.rounded.push_back({line, r.LastNumberField(), what, value});
+            if (value < lowest || value > highest)
+                throw std::out_of_range("count"); // the editor refuses it; the walk ends here
+            return value;
+        };
+        auto at = [&] {
+            TrackView::At a;
+            a.line = r.Line();
+            a.x = r.GetSingle();
+            a.y = r.GetSingle();
+            return a;
+        };
+        auto marker = [&](const char* expected) {
+            const int line = r.Line();
+            v.markers.push_back({line, r.GetLine(), expected});
+        };
+        const int checkpoints = count(0, course::MaxCheckpoints, "the number of checkpoints");
+        for (int i = 0; i < checkpoints; ++i)
+            v.checkpoints.push_back({at(), at()});
+        marker(course::CheckpointsMarker);
+        v.lastFenceLine = r.Line();
+        const int lastFence = count(-1, course::MaxFences - 1, "the index of the last fence");
+        for (int f = 0; f <= lastFence; ++f) {
+            v.fenceLines.push_back(r.Line());
+            const int lastPoint = count(-1, course::FencePointSlots - 1, "the index of the fence's last point");
+            v.fences.emplace_back();
+            for (int p = 0; p <= lastPoint; ++p)
+                v.fences.back().push_back(at());
+        }
+        marker(course::FencesMarker);
+        for (int i = 0; i < 3; ++i) {
+            wright::ValueLineReader asField = r; // the same line, read as one field
+            TrackView::Text t;
+            t.line = r.Line();
+            t.field = asField.GetString();
+            t.whole = r.GetLine();
+            v.texts.push_back(std::move(t));
+        }
+        r.GetLine(); // screen wrapping
+        marker(course::PathsMarker);
+        v.pathCountLine = r.Line();
+        const int paths = count(0, course::MaxCompletePaths, "the number of AI path points");
+        for (int i = 0; i <= paths; ++i)
+            v.paths.push_back({at(), at(), at()});
+    } catch (const std::exception&) {
+        // The reader's own message is the check's; the walk only keeps what it saw.
+    }
+    return v;
 }
 
-Json Pair(float a, float b) {
+float Pixels(float fraction, float canvasSize) {
+    return fraction * canvasSize; // as the editor's reader works it out
+}
+
+Json Pair(const TrackView::At& a) {
     Json j = Json::Array();
-    j.Push(Json::Number(a)).Push(Json::Number(b));
+    j.Push(Json::Number(a.x)).Push(Json::Number(a.y));
     return j;
+}
+
+// "what moved" lines for points compared as the file holds them, told in the editor's pixels; where
+// two fractions give pixels that print alike, the fractions are told instead.
+void MovedPoints(Changes& changes, const std::string& prefix, const std::string& word,
+                 const std::vector<TrackView::At>& a, const std::vector<TrackView::At>& b, bool numbered = true) {
+    auto pixels = [](const TrackView::At& p) {
+        return PointText(Pixels(p.x, course::CanvasWidth), Pixels(p.y, course::CanvasHeight));
+    };
+    auto file = [](const TrackView::At& p) { return PointText(p.x, p.y); };
+    auto name = [&](size_t i) { return prefix + word + (numbered ? " " + std::to_string(i) : std::string()); };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (file(a[i]) == file(b[i]))
+            continue;
+        std::string from = pixels(a[i]), to = pixels(b[i]);
+        if (from == to) {
+            from = file(a[i]) + " in the file";
+            to = file(b[i]);
+        }
+        changes.Line(name(i) + " moved from " + from + " to " + to);
+    }
+    for (size_t i = common; i < b.size(); ++i)
+        changes.Line(name(i) + " added at " + pixels(b[i]));
+    for (size_t i = common; i < a.size(); ++i)
+        changes.Line(name(i) + " removed (it was at " + pixels(a[i]) + ")");
 }
 
 class Track : public Format {
@@ -54,6 +157,8 @@ public:
 
     size_t Check(const std::vector<std::string>& files, std::vector<Finding>& findings) const override {
         for (const std::string& path : files) {
+            const TrackView view = ViewTrack(path);
+            MarkerFaults(path, view, findings);
             std::unique_ptr<TrackDocument> doc;
             try {
                 doc = ReadTrack(path);
@@ -61,40 +166,32 @@ public:
                 findings.push_back(FaultFrom(e, path));
                 continue;
             }
-            Warn(path, *doc, findings);
+            Warn(path, *doc, view, findings);
         }
         return files.size();
     }
 
     Json Dump(const std::string& path) const override {
         auto doc = ReadTrack(path);
+        const TrackView view = ViewTrack(path);
         Json checkpoints = Json::Array();
-        for (int i = 0; i < doc->CheckpointCount(); ++i) {
-            const course::Checkpoint& c = doc->Checkpoints()[static_cast<size_t>(i)];
-            checkpoints.Push(std::move(
-                Json::Array().Push(Pair(FileX(c.X1), FileY(c.Y1))).Push(Pair(FileX(c.X2), FileY(c.Y2)))));
-        }
+        for (const auto& c : view.checkpoints)
+            checkpoints.Push(std::move(Json::Array().Push(Pair(c[0])).Push(Pair(c[1]))));
         Json fences = Json::Array();
-        for (int f = 0; f <= doc->LastFence(); ++f) {
-            const course::Fence& fence = doc->Fences()[static_cast<size_t>(f)];
+        for (const auto& fence : view.fences) {
             Json points = Json::Array();
-            for (int p = 0; p <= fence.LastPoint; ++p)
-                points.Push(Pair(FileX(fence.Points[static_cast<size_t>(p)].X),
-                                 FileY(fence.Points[static_cast<size_t>(p)].Y)));
+            for (const TrackView::At& p : fence)
+                points.Push(Pair(p));
             fences.Push(std::move(points));
         }
-        auto pathJson = [](const course::PathPoint& p) {
+        auto pathJson = [](const std::array<TrackView::At, 3>& p) {
             Json j = Json::Object();
-            j.Add(
-                 "gate",
-                 std::move(
-                     Json::Array().Push(Pair(FileX(p.X1), FileY(p.Y1))).Push(Pair(FileX(p.X2), FileY(p.Y2)))))
-                .Add("centre", Pair(FileX(p.CentreX), FileY(p.CentreY)));
+            j.Add("gate", std::move(Json::Array().Push(Pair(p[0])).Push(Pair(p[1])))).Add("centre", Pair(p[2]));
             return j;
         };
         Json paths = Json::Array();
         for (int i = 0; i < doc->PathCount(); ++i)
-            paths.Push(pathJson(doc->Paths()[static_cast<size_t>(i)]));
+            paths.Push(pathJson(view.paths[static_cast<size_t>(i)]));
         Json out = Json::Object();
         out.Add("format", Json::String(Name()))
             .Add("description", Json::String(doc->Description))
@@ -104,12 +201,13 @@ public:
             .Add("checkpoints", std::move(checkpoints))
             .Add("fences", std::move(fences))
             .Add("pathPoints", std::move(paths))
-            .Add("pathPointUnderConstruction", pathJson(doc->Paths()[static_cast<size_t>(doc->PathCount())]));
+            .Add("pathPointUnderConstruction", pathJson(view.paths[static_cast<size_t>(doc->PathCount())]));
         return out;
     }
 
     std::vector<std::string> Diff(const std::string& a, const std::string& b) const override {
         auto da = ReadTrack(a), db = ReadTrack(b);
+        const TrackView va = ViewTrack(a), vb = ViewTrack(b);
         Changes changes;
         changes.Value("", "description", Quoted(da->Description), Quoted(db->Description));
         changes.Value("", "laps", Quoted(da->Laps), Quoted(db->Laps));
@@ -130,20 +228,15 @@ public:
                                        PointText(ca.X2, ca.Y2) + ")");
                 continue;
             }
-            changes.Points(prefix, "end", {{ca.X1, ca.Y1}, {ca.X2, ca.Y2}}, {{cb.X1, cb.Y1}, {cb.X2, cb.Y2}});
+            const auto& fa = va.checkpoints[static_cast<size_t>(i)];
+            const auto& fb = vb.checkpoints[static_cast<size_t>(i)];
+            MovedPoints(changes, prefix, "end", {fa[0], fa[1]}, {fb[0], fb[1]});
         }
 
         const int fences = std::min(da->LastFence(), db->LastFence()) + 1;
-        auto points = [](const course::Fence& f) {
-            std::vector<Changes::P> out;
-            for (int p = 0; p <= f.LastPoint; ++p)
-                out.push_back({f.Points[static_cast<size_t>(p)].X, f.Points[static_cast<size_t>(p)].Y});
-            return out;
-        };
         for (int f = 0; f < fences; ++f)
-            changes.Points("fence " + std::to_string(f) + ": ", "point",
-                           points(da->Fences()[static_cast<size_t>(f)]),
-                           points(db->Fences()[static_cast<size_t>(f)]));
+            MovedPoints(changes, "fence " + std::to_string(f) + ": ", "point", va.fences[static_cast<size_t>(f)],
+                        vb.fences[static_cast<size_t>(f)]);
         for (int f = fences; f <= db->LastFence(); ++f)
             changes.Line("fence " + std::to_string(f) + ": added with " +
                          std::to_string(db->Fences()[static_cast<size_t>(f)].LastPoint + 1) + " points");
@@ -152,14 +245,11 @@ public:
 
         const int paths = std::min(da->PathCount(), db->PathCount());
         for (int i = 0; i < paths; ++i) {
-            const course::PathPoint& pa = da->Paths()[static_cast<size_t>(i)];
-            const course::PathPoint& pb = db->Paths()[static_cast<size_t>(i)];
             const std::string prefix = "path point " + std::to_string(i) + ": ";
-            changes.Points(prefix, "gate end", {{pa.X1, pa.Y1}, {pa.X2, pa.Y2}},
-                           {{pb.X1, pb.Y1}, {pb.X2, pb.Y2}});
-            std::string from = PointText(pa.CentreX, pa.CentreY), to = PointText(pb.CentreX, pb.CentreY);
-            if (from != to)
-                changes.Line(prefix + "centre moved from " + from + " to " + to);
+            const auto& fa = va.paths[static_cast<size_t>(i)];
+            const auto& fb = vb.paths[static_cast<size_t>(i)];
+            MovedPoints(changes, prefix, "gate end", {fa[0], fa[1]}, {fb[0], fb[1]});
+            MovedPoints(changes, prefix, "centre", {fa[2]}, {fb[2]}, false);
         }
         for (int i = paths; i < db->PathCount(); ++i) {
             const course::PathPoint& p = db->Paths()[static_cast<size_t>(i)];
@@ -185,35 +275,58 @@ public:
     }
 
 private:
-    static void Warn(const std::string& path, const TrackDocument& doc, std::vector<Finding>& findings) {
-        const TrackLines lines(doc);
+    // Marker lines that do not hold their markers. The editor reads on as the game does, whatever the
+    // line holds, but a deleted marker shifts every value after it: a count read from the line below.
+    static void MarkerFaults(const std::string& path, const TrackView& view, std::vector<Finding>& findings) {
+        for (const TrackView::Marker& m : view.markers) {
+            std::string text = m.text;
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+                text.pop_back();
+            if (text != m.expected)
+                findings.push_back({path, m.line,
+                                    std::string("should hold the marker ") + m.expected + ", but it holds " +
+                                        QuotedField(m.text) + ": a line is missing or added above it"});
+        }
+    }
+
+    static void Warn(const std::string& path, const TrackDocument& doc, const TrackView& view,
+                     std::vector<Finding>& findings) {
         auto warn = [&](int line, std::string message) {
             findings.push_back({path, line, std::move(message), true});
         };
+        for (const TrackView::Rounded& r : view.rounded)
+            warn(r.line, r.what + " holds " + QuotedField(r.field) + ", which is not whole: the editor and the "
+                                                                      "game take it as " +
+                             std::to_string(r.value));
         const char* names[] = {"laps", "rescale", "description"};
         const std::string* texts[] = {&doc.Laps, &doc.Rescale, &doc.Description};
-        for (int i = 0; i < 3; ++i)
-            if (NeedsQuoting(*texts[i]))
-                warn(lines.laps + i,
-                     std::string("the ") + names[i] + " " + Quoted(*texts[i]) +
-                         " needs quoting in the file (a comma or a leading blank); readers that "
-                         "do not know quotes cut it");
+        for (size_t i = 0; i < view.texts.size() && i < 3; ++i) {
+            // The editor takes the line whole; a reader of fields (the game's) stops at a comma and
+            // takes a quoted text up to its closing quote.
+            const TrackView::Text& t = view.texts[i];
+            if (t.field != t.whole)
+                warn(t.line, std::string("the ") + names[i] + " " + QuotedField(t.whole) + " reads as " +
+                                 QuotedField(t.field) + " in a reader that takes fields, as the game's does: " +
+                                 (ValueLineWriter::CanCarry(t.whole)
+                                      ? "it needs quoting, which the editor's Save gives it"
+                                      : "no quoting can carry it, so change it in the editor"));
+        }
+        const int lapsLine = view.texts.empty() ? 0 : view.texts[0].line;
         for (int i = 0; i < 2; ++i) {
             std::string corrected = *texts[i];
             if (!course::CheckTrackValue(corrected, i == 0))
-                warn(lines.laps + i, std::string("the ") + names[i] + " " + Quoted(*texts[i]) +
-                                         " is not valid: the editor's Save changes it to " +
-                                         Quoted(corrected));
+                warn(lapsLine + i, std::string("the ") + names[i] + " " + QuotedField(*texts[i]) +
+                                       " is not valid: the editor's Save changes it to " + Quoted(corrected));
         }
         if (doc.PathCount() >= course::MaxCompletePaths)
-            warn(lines.pathCount,
+            warn(view.pathCountLine,
                  std::to_string(doc.PathCount()) +
                      " AI path points, the most the track holds: no further point can be added");
         const float w = course::CanvasWidth, h = course::CanvasHeight;
         for (int i = 0; i < doc.CheckpointCount(); ++i) {
             const course::Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(i)];
             if (FarOutside(c.X1, c.Y1, w, h) || FarOutside(c.X2, c.Y2, w, h))
-                warn(lines.Checkpoint(i), "checkpoint " + std::to_string(i) + " runs from " +
+                warn(view.checkpoints[static_cast<size_t>(i)][0].line, "checkpoint " + std::to_string(i) + " runs from " +
                                               PointText(c.X1, c.Y1) + " to " + PointText(c.X2, c.Y2) +
                                               ", far outside the 640 x 480 canvas");
         }
@@ -222,7 +335,7 @@ private:
             for (int p = 0; p <= fence.LastPoint; ++p) {
                 const course::FencePoint& pt = fence.Points[static_cast<size_t>(p)];
                 if (FarOutside(pt.X, pt.Y, w, h)) {
-                    warn(lines.FencePoint(f, p), "fence " + std::to_string(f) + ": point " +
+                    warn(view.fences[static_cast<size_t>(f)][static_cast<size_t>(p)].line, "fence " + std::to_string(f) + ": point " +
                                                      std::to_string(p) + " lies at " + PointText(pt.X, pt.Y) +
                                                      ", far outside the 640 x 480 canvas");
                     break;
@@ -232,7 +345,7 @@ private:
                 const course::FencePoint& first = fence.Points[0];
                 const course::FencePoint& last = fence.Points[static_cast<size_t>(fence.LastPoint)];
                 if (!(first == last))
-                    warn(lines.FencePoint(f, fence.LastPoint),
+                    warn(view.fences[static_cast<size_t>(f)][static_cast<size_t>(fence.LastPoint)].line,
                          "fence " + std::to_string(f) + " is not closed: its last point " +
                              PointText(last.X, last.Y) + " is not its first " + PointText(first.X, first.Y));
             }
@@ -241,7 +354,7 @@ private:
             const course::PathPoint& p = doc.Paths()[static_cast<size_t>(i)];
             if (FarOutside(p.X1, p.Y1, w, h) || FarOutside(p.X2, p.Y2, w, h) ||
                 FarOutside(p.CentreX, p.CentreY, w, h))
-                warn(lines.Path(i),
+                warn(view.paths[static_cast<size_t>(i)][0].line,
                      "path point " + std::to_string(i) + " lies far outside the 640 x 480 canvas");
         }
     }

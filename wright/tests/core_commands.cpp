@@ -1,10 +1,15 @@
 // The command logic that a process test cannot reach as directly.
 #include "findings.h"
 #include "json.h"
+#include "lap.h"
+#include "numbers.h"
+#include "pathtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 using namespace wright::cli;
@@ -27,7 +32,17 @@ TEST(FaultFrom, TakesFileAndLineFromTheReadersMessages) {
          "names piece 4 as its parent on line 11, which has not been read yet. A tree must be opened at "
          "its first file."},
         {"Something without a place.", "fallback.grav", 0, "Something without a place."},
+        // A file named without an extension, as a missing next file of a tree is.
+        {"Cannot open \"a/Gone\": No such file or directory.", "a/Gone", 0, "No such file or directory."},
+        // A message quoting a long field once sent a pattern matcher recursing over it to its death.
+        {"Cannot read \"fallback.grav\": line 2 should hold a number, but it holds \"xxx...\" (26200 "
+         "characters).",
+         "fallback.grav", 2, "should hold a number, but it holds \"xxx...\" (26200 characters)."},
     };
+    const std::string huge = "Cannot load the tree: \"a/_T.Junk\" " + std::string(300000, 'x') + " on line 9.";
+    Finding big = FaultFrom(std::runtime_error(huge), "fallback.grav");
+    EXPECT_EQ(big.file, "a/_T.Junk");
+    EXPECT_EQ(big.line, 9);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Finding f = FaultFrom(std::runtime_error(c.message), "fallback.grav");
@@ -52,4 +67,26 @@ TEST(Json, EscapesAndKeepsKeyOrder) {
         .Add("a", Json::Number(0.5f))
         .Add("inf", Json::Number(std::numeric_limits<float>::infinity()));
     EXPECT_EQ(o.Text(), "{\n  \"z\": -3,\n  \"a\": 0.5,\n  \"inf\": \"Infinity\"\n}\n");
+}
+
+// The top speed is the speed a step moved with, capped at the limit; the length of the velocity
+// measured again after the step may print a last digit above it.
+TEST(RunLap, TopSpeedNeverPassesTheLimit) {
+    for (int degrees = 0; degrees < 360; degrees += 7) {
+        SCOPED_TRACE(degrees);
+        auto doc = std::make_unique<course::TrackDocument>();
+        const float a = static_cast<float>(degrees) * 3.14159265f / 180;
+        const float mx = 5000 * std::cos(a), my = 5000 * std::sin(a);
+        doc->CheckpointCount = 1;
+        doc->PathCount = 1;
+        course::PathPoint& gate = doc->Paths[0];
+        gate.X1 = mx - 50 * std::sin(a);
+        gate.Y1 = my + 50 * std::cos(a);
+        gate.X2 = mx + 50 * std::sin(a);
+        gate.Y2 = my - 50 * std::cos(a);
+        LapResult lap = RunLap(*doc, 3000, nullptr);
+        EXPECT_FALSE(lap.finished);
+        EXPECT_LE(lap.topSpeed, course::ShipTopSpeed);
+        EXPECT_EQ(wright::NumberText(lap.topSpeed), "0.6666667");
+    }
 }

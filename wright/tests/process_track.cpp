@@ -119,3 +119,107 @@ TEST(WrightTrack, BadTrackNamesItsLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, bad + ":3: should hold a number, but it holds \"x\".\n1 file checked: 1 fault.\n");
 }
+
+// A marker line that does not hold its marker is a fault of its line: the editor reads on as the game
+// does, and a deleted marker silently shifts every value below it. A whole-number field holding a
+// fraction (the shifted gate value now read as the path count) is a warning.
+TEST(WrightTrack, AMissingMarkerIsAFaultAndARoundedCountAWarning) {
+    Folder tmp;
+    std::string track = StraightTrack();
+    track.erase(track.find("---AI Path Points---\r\n"), 22);
+    std::string shifted = tmp.Put("shifted.Track", track);
+    Result r = tmp.Wright({"check", "--warnings", shifted});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, shifted +
+                         ":13: should hold the marker ---AI Path Points---, but it holds \"2 \": a line is missing "
+                         "or added above it\n" +
+                         shifted +
+                         ":14: warning: the number of AI path points holds \"0.3125\", which is not whole: the "
+                         "editor and the game take it as 0\n"
+                         "1 file checked: 1 fault, 1 warning.\n");
+
+    // Without the fences' marker the reader fails further down; the marker is told too.
+    std::string noFences = StraightTrack();
+    noFences.erase(noFences.find("---EndOfFences---\r\n"), 19);
+    std::string broken = tmp.Put("nofences.Track", noFences);
+    Result b = tmp.Wright({"check", broken});
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.out.rfind(broken + ":8: should hold the marker ---EndOfFences---, but it holds \"3\"", 0), 0u)
+        << b.out;
+}
+
+// The texts are judged by the rule the track reader follows, the whole line: a line the editor's Save
+// wrote in quotes reads alike in the game and is no warning; a line a reader of fields would cut is one.
+TEST(WrightTrack, QuotingWarningsFollowTheWholeLineRule) {
+    struct Case {
+        const char* line;
+        std::string warning; // empty: none
+    } cases[] = {
+        {"\"Fast, tight\"", ""},
+        {"Plain", ""},
+        {"12\" pipe", ""},
+        {"Fast, tight",
+         ":11: warning: the description \"Fast, tight\" reads as \"Fast\" in a reader that takes fields, as the "
+         "game's does: it needs quoting, which the editor's Save gives it\n"},
+        {"\"\"Oval\"\"",
+         ":11: warning: the description \"\"Oval\"\" reads as \"\" in a reader that takes fields, as the game's "
+         "does: no quoting can carry it, so change it in the editor\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Folder tmp;
+        std::string track = StraightTrack();
+        track.replace(track.find("Straight"), 8, c.line);
+        std::string path = tmp.Put("t.Track", track);
+        Result r = tmp.Wright({"check", "--warnings", path});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, (c.warning.empty() ? "" : path + c.warning) + "1 file checked: no faults, " +
+                             (c.warning.empty() ? "0 warnings" : "1 warning") + ".\n");
+    }
+}
+
+// The dump gives the fractions the file holds, not the pixels read from them divided again; the diff
+// compares the same values, and tells fractions whose pixels print alike by the fractions.
+TEST(WrightTrack, DumpAndDiffGoByTheFileValues) {
+    Folder tmp;
+    std::string track = StraightTrack();
+    track.replace(track.find(" 0.15625 "), 9, " .9882812 ");
+    std::string dumped = tmp.Put("dumped.Track", track);
+    Result dump = tmp.Wright({"dump", dumped});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("[0.9882812, 0.4166667]"), std::string::npos) << dump.out;
+
+    // Neighbouring Singles: 320 pixels both, but two values in the files.
+    track = StraightTrack();
+    track.replace(track.find(" 0.15625 "), 9, " 0.5 ");
+    std::string a = tmp.Put("a.Track", track);
+    track.replace(track.find(" 0.5 "), 5, " 0.50000006 ");
+    std::string b = tmp.Put("b.Track", track);
+    Result diff = tmp.Wright({"diff", a, b});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.out, "checkpoint 0: end 0 moved from (0.5, 0.4166667) in the file to (0.5000001, 0.4166667)\n");
+}
+
+// The lap runs as many steps as asked and no more: one that finishes at exactly its last step
+// finishes; a gate crossed a second time (the ship turns back through it) is listed again.
+TEST(WrightLap, StepLimitAndGatesCrossedAgain) {
+    Folder tmp;
+    std::string track = tmp.Put("straight.Track", StraightTrack());
+    for (auto [steps, status] : {std::pair{"1550", 0}, std::pair{"1549", 1}}) {
+        Result r = tmp.Wright({"lap", track, "--max-steps", steps});
+        EXPECT_EQ(r.status, status) << steps << r.out;
+    }
+    // Gate 1's centre far behind the start pulls the ship back through gate 0 once it has crossed it.
+    std::string back = StraightTrack();
+    const size_t second = back.find(" 0.625 \r\n 0.4166667 \r\n 0.625 \r\n 0.5833333 \r\n");
+    back.replace(back.find(" 0 \r\n 0 \r\n", second), 10, "-15.625 \r\n 0 \r\n");
+    std::string turning = tmp.Put("back.Track", back);
+    Result r = tmp.Wright({"lap", turning, "--max-steps", "4000"});
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> gates;
+    for (size_t at = r.out.find("gate "); at != std::string::npos; at = r.out.find("gate ", at + 1))
+        gates.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+    ASSERT_EQ(gates.size(), 2u) << r.out;
+    EXPECT_EQ(gates[0], "gate 0 crossed at step 895");
+    EXPECT_EQ(gates[1].rfind("gate 0 crossed at step ", 0), 0u);
+}

@@ -94,6 +94,27 @@ TEST(WrightCheck, EachClassOfBadFileNamesFileAndLine) {
         {"junk: next file missing",
          {{"_T.Junk", Piece("T_01_01.Junk")}},
          "_T.Junk:10: the next-file line names \"T_01_01.Junk\", which does not exist in this folder"},
+        {"junk: next file missing, named without an extension",
+         {{"_T.Junk", Piece("Gone")}},
+         "_T.Junk:10: the next-file line names \"Gone\", which does not exist in this folder"},
+        {"junk: a next-file name longer than any file name",
+         {{"_T.Junk", Piece(std::string(26200, 'x'))}},
+         "_T.Junk:10: names its next file \"" + std::string(40, 'x') +
+             "...\" (26200 characters) on line 10, which is not the name of a file in the same folder."},
+        {"junk: a long refused field",
+         {{"_T.Junk", Piece("-none-", 0, {"0, " + std::string(70000, 'x'), "8, 6", "-8, 6"})}},
+         "_T.Junk:2: should hold a whole number from -2147483648 to 2147483647, but it holds \"" +
+             std::string(40, 'x') + "...\" (70000 characters)."},
+        {"track: a long refused field",
+         {{"t.Track", " 1 \r\n" + std::string(26200, 'x') + "\r\n"}},
+         "t.Track:2: should hold a number, but it holds \"" + std::string(40, 'x') + "...\" (26200 characters)."},
+        {"grav: a long number",
+         {{"f.grav", std::string(30000, '9') + "\r\n"}},
+         "f.grav:1: should hold a whole number from -32768 to 32767, but it holds \"" + std::string(40, '9') +
+             "...\" (30000 characters), far beyond that range."},
+        {"2do: a long refused field",
+         {{"m.2do", std::string(70000, 'x') + "\r\n"}},
+         "m.2do:1: should hold a number, but it holds \"" + std::string(40, 'x') + "...\" (70000 characters)."},
         {"junk: names itself",
          {{"_T.Junk", Piece("_T.Junk")}},
          "_T.Junk:10: the next-file line names this very file: the tree ends here, and the editor complains "
@@ -381,4 +402,22 @@ TEST(WrightRender, CommandLineTrouble) {
         EXPECT_NE(r.err, "");
     }
     EXPECT_FALSE(fs::exists(tmp.File("x.png")));
+}
+
+// A whole-number field holding a fraction reads, rounded; --warnings says so, at its line.
+TEST(WrightCheck, AWholeNumberFieldHoldingAFractionIsAWarning) {
+    Folder tmp;
+    std::string grav = tmp.Put("f.grav", " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2.5 \r\n-----\r\n");
+    Result r = tmp.Wright({"check", "--warnings", grav});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, grav + ":5: warning: the kind holds \"2.5\", which is not whole: the editor and the game "
+                            "take it as 2\n1 file checked: no faults, 1 warning.\n");
+
+    std::string piece = Piece("-none-");
+    piece.replace(piece.find(" 10 \r\n"), 6, " 10.5 \r\n"); // the score
+    std::string junk = tmp.Put("junk/_T.Junk", piece);
+    Result j = tmp.Wright({"check", "--warnings", junk});
+    EXPECT_EQ(j.status, 0);
+    EXPECT_EQ(j.out, junk + ":12: warning: the score holds \"10.5\", which is not whole: the editor and the game "
+                            "take it as 10\n1 file checked: no faults, 1 warning.\n");
 }
