@@ -37,14 +37,19 @@ void CopySamples(const fs::path& from, const fs::path& to,
     fs::directory_iterator it(from, ec);
     if (ec)
         return; // nothing shipped here: the folder starts empty
-    for (const fs::directory_entry& entry : it) {
-        if (!entry.is_regular_file(ec) || !wanted(entry.path()))
+    for (fs::directory_iterator end; it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || !wanted(entry.path()))
             continue;
         const fs::path copy = to / entry.path().filename();
-        if (!fs::copy_file(entry.path(), copy, fs::copy_options::skip_existing, ec) && ec)
-            Trouble("copy the sample to", copy, ec);
-        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        std::error_code copied, mode;
+        if (!fs::copy_file(entry.path(), copy, fs::copy_options::skip_existing, copied) && copied)
+            Trouble("copy the sample to", copy, copied);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, mode);
     }
+    if (ec)
+        Trouble("read the samples in", from, ec);
 }
 
 // Makes `target` and fills it. The folder is filled aside under a hidden name and renamed into place,
@@ -152,6 +157,8 @@ ContentChoice ChooseContentFolder(const std::string& programFolder, bool program
         }
     } catch (const FolderTrouble& trouble) {
         return {programFolder, trouble.text};
+    } catch (const fs::filesystem_error& e) {
+        return {programFolder, std::string("Cannot make the user's data folders: ") + e.what() + "."};
     }
     return {user.string(), {}};
 }
