@@ -1,4 +1,5 @@
 #include "fileerror.h"
+#include "pathtest.h"
 #include "safefile.h"
 #include "samples.h"
 #include "tempfolder.h"
@@ -221,7 +222,7 @@ TEST(TrackFile, SavedOnDiskAndReadBack) {
     EXPECT_THROW(ReadTrackFile(dir.File("missing.Track"), {}), wright::FileError);
 }
 
-TEST(TrackFile, TheShippedSampleReadsAndWritesBackByteForByte) {
+TEST(TrackFile, TheShippedSampleReadsWritesBackByteForByteAndItsAIRunFinishes) {
     const std::string path = wright::testing::SampleFile("Rally/Oval.Track");
     TrackDocument doc = ReadTrackFile(path, {});
     EXPECT_EQ(doc.CheckpointCount(), 4);
@@ -230,4 +231,20 @@ TEST(TrackFile, TheShippedSampleReadsAndWritesBackByteForByte) {
     EXPECT_EQ(doc.PathCount(), 6);
     EXPECT_EQ(doc.Description, "Oval");
     EXPECT_EQ(Content(doc), wright::ReadWholeFile(path));
+
+    // A new user's first "Test AI Path": the ship crosses every gate once, in turn, and the run ends
+    // with the last one (then "Done"), in a few seconds of the window's pace.
+    PathTest run;
+    run.Start(doc);
+    std::vector<int> targets;
+    long steps = 0;
+    while (!run.Done() && steps < 20000) {
+        const int before = run.Target;
+        run.Step(doc, false, nullptr);
+        ++steps;
+        if (run.Target != before || run.Done())
+            targets.push_back(run.Target);
+    }
+    EXPECT_TRUE(run.Done()) << "not finished within " << steps << " steps";
+    EXPECT_EQ(targets, (std::vector<int>{1, 2, 3, 4, 5, 0}));
 }

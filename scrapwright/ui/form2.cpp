@@ -91,7 +91,7 @@ Form2::Form2(QWidget* owner) : QDialog(owner) {
 }
 
 void Form2::Form_Load() {
-    QString program = QString::fromStdString(wright::ProgramFolder());
+    QString program = QString::fromStdString(wright::ContentFolder());
     QString junk = QString::fromStdString(wright::DataFolder("Junk"));
     SetFolder(QDir(junk).exists() ? junk : program);
 }

@@ -11,7 +11,8 @@ struct FileDialogRow {
     DialogKind kind = DialogKind::Open;
     std::string filterDescription; // the editor's own kind, first in the list
     std::string filterPattern;
-    // The data folder to start in ("" for the program folder); nothing when the platform chooses.
+    // The data folder to start in ("" for the folder that holds the data folders and the meshes);
+    // nothing when the platform chooses.
     std::optional<std::string> initialDataFolder;
     std::string title;
     std::string cancelMessage;

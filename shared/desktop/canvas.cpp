@@ -4,8 +4,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace wright {
@@ -180,18 +182,73 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
     return failed;
 }
 
+int Canvas::Zoom() const {
+    // A ratio a hair below a whole number is that number (Qt computes it from sizes in floating point).
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-3)));
+}
+
+// Painted in screen pixels, each picture pixel as a whole square of them: at 200% a square of 2 x 2,
+// at 150% one screen pixel (the picture then shows smaller than the widget, at its top left, rather
+// than smeared over uneven rows and columns or blurred).
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(event->rect(), background_);
-    p.drawImage(event->rect().topLeft(), image_, event->rect());
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = Zoom();
+    const QRect dirty = QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio)
+                            .toAlignedRect();
+    if (ratio != 1)
+        p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    const QRect shown(0, 0, image_.width() * zoom, image_.height() * zoom);
+    for (const QRect& beside : QRegion(dirty).subtracted(shown))
+        p.fillRect(beside, background_);
+    const QRect part = dirty & shown;
+    if (part.isEmpty())
+        return;
+    // The whole picture pixels the dirty part touches.
+    const QRect source(QPoint(part.left() / zoom, part.top() / zoom),
+                       QPoint(part.right() / zoom, part.bottom() / zoom));
+    p.drawImage(QRect(source.topLeft() * zoom, source.size() * zoom), image_, source);
+}
+
+bool Canvas::PictureSpot(QPointF position, QPointF& spot) const {
+    const qreal ratio = devicePixelRatioF();
+    const int zoom = Zoom();
+    // The screen pixel under the pointer; a position given in widget units at 150% comes back a hair
+    // beside the whole screen pixel it was made from.
+    const double x = std::floor((position.x() * ratio + 1e-6) / zoom);
+    const double y = std::floor((position.y() * ratio + 1e-6) / zoom);
+    // The picture takes the widget's size in its own pixels: only below 1 screen pixel per widget unit
+    // (at 150%) is there widget beside it.
+    const bool overWidget =
+        position.x() >= 0 && position.x() < width() && position.y() >= 0 && position.y() < height();
+    if (overWidget && (x >= width() || y >= height()))
+        return false;
+    spot = QPointF(x, y);
+    return true;
+}
+
+// Where the pointer is, to the screen pixel. Qt hands a widget its mouse event's place, and the global
+// place, rounded to whole widget units, which at 200% is half a picture pixel off for every other
+// screen pixel. The place in the window (the scene) stays exact. An event made up without a scene
+// place of its own (which then is the local place) keeps its local place.
+QPointF Canvas::PointerPlace(const QMouseEvent& event) const {
+    const QPointF exact = event.scenePosition() - mapTo(window(), QPointF(0, 0));
+    const QPointF given = event.position();
+    if (std::abs(exact.x() - given.x()) <= 0.5 && std::abs(exact.y() - given.y()) <= 0.5)
+        return exact;
+    return given;
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
-    emit MousePressed(event->button(), event->modifiers(), event->position().x(), event->position().y());
+    QPointF at;
+    if (PictureSpot(PointerPlace(*event), at))
+        emit MousePressed(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMoved(event->buttons(), event->modifiers(), event->position().x(), event->position().y());
+    QPointF at;
+    if (PictureSpot(PointerPlace(*event), at))
+        emit MouseMoved(event->buttons(), event->modifiers(), at.x(), at.y());
 }
 
 } // namespace wright

@@ -26,6 +26,7 @@ public:
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
 signals:
+    // Positions are the picture's whole pixels, at any screen scale.
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
     void MouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
 
@@ -38,6 +39,12 @@ protected:
 private:
     // The picture takes the widget's size; new area gets the background colour.
     void FitPicture();
+    // Screen pixels per picture pixel, a whole number (see paintEvent).
+    int Zoom() const;
+    // The picture pixel under a pointer position; false where the pointer is over the widget but
+    // beside the picture.
+    bool PictureSpot(QPointF position, QPointF& spot) const;
+    QPointF PointerPlace(const QMouseEvent& event) const;
 
     QImage image_;
     QColor background_;

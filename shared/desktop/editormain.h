@@ -2,6 +2,7 @@
 // The start of every editor program: Qt sees only the program's name (no option of Qt's changes the
 // window), the suite's style, the real desktop and one window, started its own way; once that start-up
 // is done, work a killed editor of the program left unsaved is offered.
+#include "contentfolder.h"
 #include "qtarguments.h"
 #include "qtdesktop.h"
 #include "style.h"
@@ -16,6 +17,7 @@ int RunEditor(int argc, char** argv, const char* program, StartWindow start) {
     QtArguments qtArguments(argc, argv);
     QApplication app(qtArguments.argc, qtArguments.argv);
     QApplication::setApplicationName(program);
+    ChooseContentFolderAtStart(program);
     ApplyEditorStyle(app);
     QtDesktop desktop;
     Window window(desktop);

@@ -13,7 +13,7 @@ FileDialogRequest RequestFor(const FileDialogRow& row, QWidget* owner) {
     request.filters = {{row.filterDescription, row.filterPattern}, {AllFilesDescription, AllFilesPattern}};
     if (row.initialDataFolder) {
         std::string folder =
-            row.initialDataFolder->empty() ? ProgramFolder() : DataFolder(*row.initialDataFolder);
+            row.initialDataFolder->empty() ? ContentFolder() : DataFolder(*row.initialDataFolder);
         std::error_code ec;
         // A missing data folder is not made: the dialog starts wherever the platform chooses.
         if (std::filesystem::is_directory(folder, ec))

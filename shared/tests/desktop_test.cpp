@@ -93,6 +93,20 @@ private slots:
         QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
     }
 
+    // An installed suite keeps its data folders in the user's own folder: every dialog that starts in
+    // a data folder, or where the meshes are, starts there and never beside the program.
+    void dialogsStartInTheUsersOwnFolder() {
+        const fs::path user = program.parent_path() / (program.filename().string() + "-user");
+        fs::create_directories(user / "Rally");
+        SetContentFolder(user.string());
+        const std::pair<const FileDialogRow*, fs::path> rows[] = {
+            {&dialogs::TrackLoad, user / "Rally"}, {&dialogs::MeshLoad, user}, {&dialogs::JunkLoad, {}}};
+        for (const auto& [row, folder] : rows)
+            QCOMPARE(RequestFor(*row, nullptr).initialFolder, folder.string());
+        SetContentFolder("");
+        fs::remove_all(user);
+    }
+
     void canvasDrawsExactPixels() {
         Canvas canvas(nullptr, Qt::black);
         canvas.resize(40, 30);

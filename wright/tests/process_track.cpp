@@ -41,6 +41,16 @@ TEST(WrightLap, DrivableTrackFinishes) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(WrightLap, TheShippedSampleFinishes) {
+    Folder tmp;
+    Result r = tmp.Wright({"lap", WRIGHT_SOURCE_DIR "/data/Rally/Oval.Track"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::string gates;
+    for (size_t at = r.out.find("gate "); at != std::string::npos; at = r.out.find("gate ", at + 1))
+        gates += r.out.substr(at + 5, 1);
+    EXPECT_EQ(gates, "012345") << r.out;
+}
+
 TEST(WrightLap, UndrivableTrackFailsWithinItsSteps) {
     Folder tmp;
     std::string track = tmp.Put("stuck.Track", StraightTrack(false));
