@@ -50,7 +50,7 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
           }) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
-    canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
+    canvas_ = new wright::Canvas(this, Qt::black);
     canvas_->setObjectName("DrawingArea");
     canvas_->setMinimumSize(1, 1);
     setCentralWidget(canvas_);
@@ -241,7 +241,7 @@ void Form1::ShowPointsAlone() {
 }
 
 wright::Rgb Form1::Background() const {
-    return wright::ToRgb(palette().color(QPalette::Window));
+    return wright::colour::Black;
 }
 
 void Form1::mnuFileOpen_Click() {
