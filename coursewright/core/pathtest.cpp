@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace course {
 
@@ -32,17 +34,46 @@ namespace {
 
 // The index answers for moves of at most this much, |mx| + |my|: a step moves the ship by at most 2/3.
 constexpr float kIndexedMove = 1.0f;
-// Cells of about this size, at most kMaxCellsPerSide to a side.
-constexpr double kCellSize = 8.0;
-constexpr double kMaxCellsPerSide = 256;
+// Cells of about this size, at most kMaxCellsPerSide to a side: small enough that a cell of a track
+// of 100 gates near one another lists one gate or none.
+constexpr double kCellSize = 3.0;
+constexpr double kMaxCellsPerSide = 512;
 // Gates with a coordinate or a length beyond these are tested at every step, not through the grid.
 constexpr float kIndexedCoordinate = 1e6f;
 constexpr float kIndexedGateLength = 1e-20f;
+constexpr uint32_t kUnknownCell = UINT32_MAX;
 
 } // namespace
 
+// The grid and what it found so far, for one set of gates. Shared by the tables of every run on the same
+// gates in a thread: a run started over, or `wright lap`'s own table beside its run, finds the cells that
+// an earlier run worked out.
+struct GateTable::Index {
+    int count = 0;
+    std::array<float, PathSlots> x1{}, y1{}, dx{}, dy{}; // the gates it was built for
+    double gridX = 0, gridY = 0, cell = 1, reach = 0;
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> indexed;                         // the gates in the grid, in order
+    std::vector<uint8_t> always;                          // the gates tested at every step
+    std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
+    std::vector<uint32_t> cellFirst;                      // where a cell's gates start in cellGates
+    std::vector<uint8_t> cellCount, cellGates;
+
+    bool Holds(const GateTable& t) const {
+        return count == t.count_ && std::memcmp(&x1, &t.x1_, sizeof x1) == 0 &&
+               std::memcmp(&y1, &t.y1_, sizeof y1) == 0 && std::memcmp(&dx, &t.dx_, sizeof dx) == 0 &&
+               std::memcmp(&dy, &t.dy_, sizeof dy) == 0;
+    }
+    void Build(const GateTable& t);
+    void FillCell(size_t c);
+};
+
 void GateTable::Fill(const TrackDocument& doc) {
     count_ = doc.PathCount + 1;
+    x1_.fill(0);
+    y1_.fill(0);
+    dx_.fill(0);
+    dy_.fill(0);
     for (int i = 0; i < count_; ++i) {
         const PathPoint& g = doc.Paths[static_cast<size_t>(i)];
         x1_[static_cast<size_t>(i)] = g.X1;
@@ -50,8 +81,22 @@ void GateTable::Fill(const TrackDocument& doc) {
         dx_[static_cast<size_t>(i)] = g.X1 - g.X2;
         dy_[static_cast<size_t>(i)] = g.Y1 - g.Y2;
     }
-    BuildIndex();
+    thread_local std::shared_ptr<Index> latest;
+    if (index_ && index_->Holds(*this))
+        return;
+    if (latest && latest->Holds(*this)) {
+        index_ = latest;
+        return;
+    }
+    index_ = std::make_shared<Index>();
+    index_->Build(*this);
+    latest = index_;
 }
+
+GateTable::GateTable() = default;
+GateTable::~GateTable() = default;
+GateTable::GateTable(const GateTable&) = default;
+GateTable& GateTable::operator=(const GateTable&) = default;
 
 // Which gates a cell's moves must be tested against. A gate's test can pass only when the ship lies near
 // the gate's line: the test needs |uNum| < |den|, with uNum = a x g (a from the ship to the gate's first
@@ -61,33 +106,38 @@ void GateTable::Fill(const TrackDocument& doc) {
 // and |a x g| / |g| is the ship's distance from the gate's line, to within 2^-23 |a|. A move of at most
 // kIndexedMove from a ship in the grid (|a| at most its diagonal) can thus pass only for a gate whose
 // line runs within `reach` of the ship, reach being the move, a generous bound on the rounding, and a
-// thousandth for the cell arithmetic below. Nothing is assumed of the gate's extent: a gate far away
-// along the move's own line can be reported crossed through rounding alone, and stays a candidate.
-void GateTable::BuildIndex() {
-    cols_ = rows_ = 0;
-    cellStart_.clear();
-    cellGates_.clear();
-    always_.clear();
-    std::vector<int> indexed;
+// thousandth for the cell arithmetic. Nothing is assumed of the gate's extent: a gate far away along the
+// move's own line can be reported crossed through rounding alone, and stays a candidate.
+//
+// A cell's list is worked out the first time a ship is in it: a run visits a small part of the grid.
+void GateTable::Index::Build(const GateTable& t) {
+    count = t.count_;
+    x1 = t.x1_;
+    y1 = t.y1_;
+    dx = t.dx_;
+    dy = t.dy_;
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < count; ++i) {
         const size_t k = static_cast<size_t>(i);
-        const float x1 = x1_[k], y1 = y1_[k], dx = dx_[k], dy = dy_[k];
-        if (dx == 0 && dy == 0)
+        const float gx = x1[k], gy = y1[k], gdx = dx[k], gdy = dy[k];
+        if (gdx == 0 && gdy == 0)
             continue; // den is 0 (or not a number) for every move: never crossed
-        const bool sane = std::fabs(x1) <= kIndexedCoordinate && std::fabs(y1) <= kIndexedCoordinate &&
-                          std::fabs(dx) <= kIndexedCoordinate && std::fabs(dy) <= kIndexedCoordinate &&
-                          std::fabs(dx) + std::fabs(dy) >= kIndexedGateLength;
+        const bool sane = std::fabs(gx) <= kIndexedCoordinate && std::fabs(gy) <= kIndexedCoordinate &&
+                          std::fabs(gdx) <= kIndexedCoordinate && std::fabs(gdy) <= kIndexedCoordinate &&
+                          std::fabs(gdx) + std::fabs(gdy) >= kIndexedGateLength;
         if (!sane) {
-            always_.push_back(static_cast<uint8_t>(i)); // not-a-number, huge or all but zero: every step
+            always.push_back(static_cast<uint8_t>(i)); // not-a-number, huge or all but zero: every step
             continue;
         }
-        indexed.push_back(i);
-        for (double x : {double(x1), double(x1) - dx}) {
+        indexed.push_back(static_cast<uint8_t>(i));
+        const double length = std::hypot(double(gdx), double(gdy));
+        normalX[k] = gdy / length; // signed distance from the line: nx (x - x1) + ny (y - y1)
+        normalY[k] = -gdx / length;
+        for (double x : {double(gx), double(gx) - gdx}) {
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
         }
-        for (double y : {double(y1), double(y1) - dy}) {
+        for (double y : {double(gy), double(gy) - gdy}) {
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
@@ -96,52 +146,34 @@ void GateTable::BuildIndex() {
         return;
     // Room around the gates for a ship that overshoots; beyond it every gate is tested.
     const double pad = std::max(64.0, 0.5 * std::max(maxX - minX, maxY - minY));
-    gridX_ = minX - pad;
-    gridY_ = minY - pad;
+    gridX = minX - pad;
+    gridY = minY - pad;
     const double width = maxX - minX + 2 * pad, height = maxY - minY + 2 * pad;
-    cell_ = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
-    cols_ = std::max(1, static_cast<int>(std::ceil(width / cell_)));
-    rows_ = std::max(1, static_cast<int>(std::ceil(height / cell_)));
-    const double reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols_ * cell_, rows_ * cell_) + 1e-3;
+    cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
+    cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
+    reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
+    cellFirst.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
+    cellCount.assign(cellFirst.size(), 0);
+}
 
-    // (cell, gate) pairs in gate order, then counted into cells: each cell's gates stay in gate order.
-    std::vector<std::pair<uint32_t, uint8_t>> pairs;
-    for (int i : indexed) {
-        const size_t k = static_cast<size_t>(i);
-        const double gx = x1_[k], gy = y1_[k], gdx = dx_[k], gdy = dy_[k];
-        const double length = std::hypot(gdx, gdy);
-        const double nx = gdy / length, ny = -gdx / length; // signed distance: nx (x - gx) + ny (y - gy)
-        for (int c = 0; c < cols_; ++c) {
-            const double xa = gridX_ + c * cell_;
-            const double fa = nx * (xa - gx), fb = nx * (xa + cell_ - gx);
-            const double fMin = std::min(fa, fb), fMax = std::max(fa, fb);
-            double first = 0, last = rows_ - 1;
-            if (ny == 0) {
-                if (fMin > reach || fMax < -reach)
-                    continue;
-            } else {
-                // The rows where ny (y - gy) lies in [-reach - fMax, reach - fMin].
-                double lo = (-reach - fMax) / ny, hi = (reach - fMin) / ny;
-                if (ny < 0)
-                    std::swap(lo, hi);
-                first = std::max(first, std::floor((gy + lo - gridY_) / cell_));
-                last = std::min(last, std::floor((gy + hi - gridY_) / cell_));
-            }
-            if (first > last)
-                continue;
-            for (int r = static_cast<int>(first); r <= static_cast<int>(last); ++r)
-                pairs.emplace_back(static_cast<uint32_t>(r * cols_ + c), static_cast<uint8_t>(i));
-        }
+void GateTable::Index::FillCell(size_t c) {
+    const double xa = gridX + static_cast<double>(c % static_cast<size_t>(cols)) * cell;
+    const double ya = gridY + static_cast<double>(c / static_cast<size_t>(cols)) * cell;
+    const size_t first = cellGates.size();
+    for (uint8_t i : indexed) {
+        // The signed distances of the cell's corners from the gate's line: the cell is near the line when
+        // they reach into [-reach, reach].
+        const double nx = normalX[i], ny = normalY[i];
+        const double fx1 = nx * (xa - x1[i]), fx2 = nx * (xa + cell - x1[i]);
+        const double fy1 = ny * (ya - y1[i]), fy2 = ny * (ya + cell - y1[i]);
+        const double lowest = std::min(fx1, fx2) + std::min(fy1, fy2);
+        const double highest = std::max(fx1, fx2) + std::max(fy1, fy2);
+        if (lowest <= reach && highest >= -reach)
+            cellGates.push_back(i);
     }
-    cellStart_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_) + 1, 0);
-    for (const auto& [cell, gate] : pairs)
-        ++cellStart_[cell + 1];
-    for (size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    cellGates_.resize(pairs.size());
-    std::vector<uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-    for (const auto& [cell, gate] : pairs)
-        cellGates_[next[cell]++] = gate;
+    cellFirst[c] = static_cast<uint32_t>(first);
+    cellCount[c] = static_cast<uint8_t>(cellGates.size() - first);
 }
 
 // The tests of SegmentsCross for gate i, with the same operations in the same order, in two stages. The
@@ -173,21 +205,26 @@ int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
                             std::array<uint8_t, PathSlots>& gates) const {
     const float mx = prevX - shipX;
     const float my = prevY - shipY;
-    if (cols_ == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
+    Index* ix = index_.get();
+    if (!ix || ix->cols == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const double cx = std::floor((shipX - gridX_) / cell_);
-    const double cy = std::floor((shipY - gridY_) / cell_);
-    if (!(cx >= 0 && cx < cols_ && cy >= 0 && cy < rows_)) // outside the grid, or not a number
+    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
+    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
+    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows)) // outside the grid, or not a number
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(cols_) + static_cast<size_t>(cx);
+    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
+    if (ix->cellFirst[cell] == kUnknownCell)
+        ix->FillCell(cell);
+    const uint8_t* candidates = ix->cellGates.data() + ix->cellFirst[cell];
+    const int candidateCount = ix->cellCount[cell];
     int n = 0;
-    for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-        const size_t i = cellGates_[k];
+    for (int k = 0; k < candidateCount; ++k) {
+        const size_t i = candidates[k];
         if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
             gates[static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
     }
     const int fromCell = n;
-    for (uint8_t i : always_)
+    for (uint8_t i : ix->always)
         if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
             gates[static_cast<size_t>(n++)] = i;
     if (fromCell > 0 && n > fromCell)
@@ -225,14 +262,17 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
 }
 
 int GateTable::Candidates(float shipX, float shipY) const {
-    if (cols_ == 0)
+    Index* ix = index_.get();
+    if (!ix || ix->cols == 0)
         return count_;
-    const double cx = std::floor((shipX - gridX_) / cell_);
-    const double cy = std::floor((shipY - gridY_) / cell_);
-    if (!(cx >= 0 && cx < cols_ && cy >= 0 && cy < rows_))
+    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
+    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
+    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows))
         return count_;
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(cols_) + static_cast<size_t>(cx);
-    return static_cast<int>(cellStart_[cell + 1] - cellStart_[cell] + always_.size());
+    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
+    if (ix->cellFirst[cell] == kUnknownCell)
+        ix->FillCell(cell);
+    return ix->cellCount[cell] + static_cast<int>(ix->always.size());
 }
 
 void PathTest::Start(TrackDocument& doc) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace course {
@@ -26,6 +27,11 @@ bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x
 // Every answer is exactly what SegmentsCross gives for every gate, in gate order.
 class GateTable {
 public:
+    GateTable();
+    ~GateTable();
+    GateTable(const GateTable&);
+    GateTable& operator=(const GateTable&);
+
     // The gates of path slots 0 to PathCount, the slot under construction included.
     void Fill(const TrackDocument& doc);
     int Count() const { return count_; }
@@ -43,21 +49,18 @@ public:
     int Candidates(float shipX, float shipY) const;
 
 private:
-    void BuildIndex();
     bool NearCrossing(size_t i, float shipX, float shipY, float mx, float my) const;
     bool DividedOut(size_t i, float shipX, float shipY, float mx, float my) const;
 
     int count_ = 0;
     std::array<float, PathSlots> x1_{}, y1_{}, dx_{}, dy_{}; // dx = X1 - X2, dy = Y1 - Y2
     // The index: a grid of square cells over the gates and some room around them. A cell lists, in
-    // increasing order, the gates whose line passes near enough for a move from inside it to cross them.
-    // Gates too large or too odd for the grid's bounds are in always_; a move that is long or starts
-    // outside the grid tests every gate.
-    double gridX_ = 0, gridY_ = 0, cell_ = 1;
-    int cols_ = 0, rows_ = 0;
-    std::vector<uint32_t> cellStart_; // cellGates_ from cellStart_[c] to cellStart_[c + 1] belong to cell c
-    std::vector<uint8_t> cellGates_;
-    std::vector<uint8_t> always_;
+    // increasing order, the gates whose line passes near enough for a short move from inside it to cross
+    // them; the list is worked out when a ship first comes into the cell. Gates too large or too odd for
+    // the grid's bounds are tested at every step; a move that is long or starts outside the grid tests
+    // every gate.
+    struct Index;
+    std::shared_ptr<Index> index_;
 };
 
 class PathTest {

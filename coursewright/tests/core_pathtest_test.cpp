@@ -300,7 +300,7 @@ TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
         doc.CheckpointCount = 1;
         doc.Checkpoints[0] = {476, 240, 580, 240};
         for (int i = 0; i < paths; ++i) {
-            const double a = 2 * M_PI * (i + 1) / (paths + 1) + 0.25;
+            const double a = 2 * M_PI * (i + 1.25) / (paths + 1);
             doc.Paths[static_cast<size_t>(i)] = {static_cast<float>(320 + std::cos(a) * 156),
                                                  static_cast<float>(240 + std::sin(a) * 120),
                                                  static_cast<float>(320 + std::cos(a) * 260),
