@@ -1,8 +1,10 @@
 // The field render at the sizes a designer uses, 256 points: the fast render against the long one that
-// computes the field at every pixel, both drawing their segments onto a canvas. Also the whole window's
-// render (progress captions and event pumping included). Prints both times and their ratio after the run.
-// Before timing anything it holds the fast render to the long one on the tests' table of cases, in this
-// build's optimisation, and refuses to time a fast render that draws a different field.
+// computes the field at every pixel, both drawing their segments onto a canvas; the fast render's
+// computing alone, against the roofline (as many packed divisions and square roots as it computes, at
+// each vector width the processor has); its drawing in two parts, the clear and the segments; and the
+// whole window's render (progress captions and event pumping included). The table after the run gives
+// the ratios. Before timing anything it holds the fast render to the long one on the tests' table of
+// cases, in this build's optimisation, and refuses to time a fast render that draws a different field.
 #include "canvas.h"
 #include "desktop.h"
 #include "field.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <cstdio>
 #include <map>
@@ -74,6 +77,122 @@ void BM_WindowRender(benchmark::State& state) {
     state.counters["H"] = form.DrawingArea()->height();
 }
 
+
+// The drawing of a full-HD render in its two parts: the clear, and the segments (turned into a drawing and
+// drawn), on a canvas of the render's size.
+void BM_Clear(benchmark::State& state) {
+    wright::Canvas canvas;
+    canvas.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    wright::DrawList list;
+    list.Clear(wright::colour::Black);
+    for (auto _ : state)
+        canvas.Execute(list);
+}
+
+void BM_Segments(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<field::Segment> segments = field::RenderField(FullSet(), w, h);
+    wright::Canvas canvas;
+    canvas.resize(w, h);
+    for (auto _ : state) {
+        wright::DrawList list;
+        field::AddSegments(segments, list);
+        canvas.Execute(list);
+    }
+    state.counters["segments"] = static_cast<double>(segments.size());
+}
+
+// What the divider allows: as many packed single divisions and square roots as the fast render of the
+// full set at 1920 x 1080 computes with `lanes` rows to a register (a column's rows padded to whole
+// registers), in eight independent chains, so that only the divider's throughput limits them.
+struct DividerWork {
+    long long divisions = 0, roots = 0;
+};
+
+DividerWork WorkOfRender(int w, int h, int lanes) {
+    std::map<int, long long> rowsInColumn;
+    for (const field::Sample& s : field::SampleFieldEveryPixel({}, w, h))
+        ++rowsInColumn[s.x];
+    long long registers = 0;
+    for (const auto& [x, rows] : rowsInColumn)
+        registers += (rows + lanes - 1) / lanes;
+    long long perSource = 0;
+    for (const field::GravPoint& p : FullSet())
+        perSource += p.Kind == field::KindFlat ? 2 : 3; // dx / d, dy / d, and strength / divisor
+    return {registers * perSource, registers * static_cast<long long>(FullSet().size())};
+}
+
+constexpr int Chains = 8;
+
+float Roofline4(DividerWork work) {
+    const __m128 c = _mm_set1_ps(1.0000001f);
+    __m128 x[Chains];
+    for (int k = 0; k < Chains; ++k)
+        x[k] = _mm_set1_ps(1.0f + 0.001f * static_cast<float>(k));
+    for (long long i = 0; i < work.divisions; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm_div_ps(c, x[k]);
+    for (long long i = 0; i < work.roots; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm_sqrt_ps(x[k]);
+    __m128 sum = x[0];
+    for (int k = 1; k < Chains; ++k)
+        sum = _mm_add_ps(sum, x[k]);
+    return _mm_cvtss_f32(sum);
+}
+
+__attribute__((target("avx"))) float Roofline8(DividerWork work) {
+    const __m256 c = _mm256_set1_ps(1.0000001f);
+    __m256 x[Chains];
+    for (int k = 0; k < Chains; ++k)
+        x[k] = _mm256_set1_ps(1.0f + 0.001f * static_cast<float>(k));
+    for (long long i = 0; i < work.divisions; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm256_div_ps(c, x[k]);
+    for (long long i = 0; i < work.roots; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm256_sqrt_ps(x[k]);
+    __m256 sum = x[0];
+    for (int k = 1; k < Chains; ++k)
+        sum = _mm256_add_ps(sum, x[k]);
+    return _mm256_cvtss_f32(sum);
+}
+
+__attribute__((target("avx512f"))) float Roofline16(DividerWork work) {
+    const __m512 c = _mm512_set1_ps(1.0000001f);
+    __m512 x[Chains];
+    for (int k = 0; k < Chains; ++k)
+        x[k] = _mm512_set1_ps(1.0f + 0.001f * static_cast<float>(k));
+    for (long long i = 0; i < work.divisions; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm512_div_ps(c, x[k]);
+    // The zero-masking root with every lane kept: the plain form trips a false -Wmaybe-uninitialized.
+    for (long long i = 0; i < work.roots; i += Chains)
+        for (int k = 0; k < Chains; ++k)
+            x[k] = _mm512_maskz_sqrt_ps(static_cast<__mmask16>(0xFFFF), x[k]);
+    __m512 sum = x[0];
+    for (int k = 1; k < Chains; ++k)
+        sum = _mm512_add_ps(sum, x[k]);
+    alignas(64) float lanes[16];
+    _mm512_store_ps(lanes, sum);
+    return lanes[0] + lanes[15];
+}
+
+void BM_Roofline(benchmark::State& state) {
+    const int lanes = static_cast<int>(state.range(0));
+    if ((lanes == 8 && !__builtin_cpu_supports("avx")) || (lanes == 16 && !__builtin_cpu_supports("avx512f"))) {
+        state.SkipWithError("this processor has no vector unit of that width");
+        return;
+    }
+    const DividerWork work = WorkOfRender(1920, 1080, lanes);
+    for (auto _ : state) {
+        float r = lanes == 16 ? Roofline16(work) : lanes == 8 ? Roofline8(work) : Roofline4(work);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["divisions"] = static_cast<double>(work.divisions);
+    state.counters["roots"] = static_cast<double>(work.roots);
+}
+
 BENCHMARK_TEMPLATE(BM_Render, true)
     ->Name("fast")
     ->Args({640, 480})
@@ -84,7 +203,8 @@ BENCHMARK_TEMPLATE(BM_Render, false)
     ->Args({640, 480})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1)
+    ->Repetitions(1);
 BENCHMARK(BM_Compute)
     ->Name("fast_compute_only")
     ->Args({640, 480})
@@ -96,27 +216,15 @@ BENCHMARK(BM_WindowRender)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the time of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) {
-                std::string name = r.benchmark_name();
-                name = name.substr(0, name.find("/iterations:"));
-                ms[name] = r.GetAdjustedRealTime();
-            }
-    }
-};
+BENCHMARK(BM_Roofline)->Name("roofline")->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clear)->Name("clear")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Segments)->Name("segments")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     windowbench::OffscreenUnlessTold();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     const std::vector<field::testing::RenderCase> cases = field::testing::RenderCases();
     size_t samples = 0;
     for (const field::testing::RenderCase& c : cases) {
@@ -129,19 +237,31 @@ int main(int argc, char** argv) {
     }
     std::printf("Fast and long renders agree on every Single: %zu cases, %zu segments\n", cases.size(),
                 samples);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"640/480", "1920/1080"}) {
-        auto fast = reporter.ms.find(std::string("fast/") + size);
-        auto slow = reporter.ms.find(std::string("every_pixel/") + size);
-        if (fast == reporter.ms.end() || slow == reporter.ms.end())
-            continue;
-        std::printf("%-9s  fast %8.2f ms   every pixel %9.1f ms   ratio %6.0fx   (both with drawing)\n", size,
-                    fast->second, slow->second, slow->second / fast->second);
-        auto compute = reporter.ms.find(std::string("fast_compute_only/") + size);
-        if (compute != reporter.ms.end())
-            std::printf("%-9s  fast without drawing %8.2f ms\n", size, compute->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchtable::Run(argc, argv, [](const benchtable::Reporter& r) {
+        using benchtable::Row;
+        // The computing against the divider's limit at the best width this processor has.
+        const benchtable::Figure* compute = r.Find("fast_compute_only/1920/1080");
+        const benchtable::Figure* best = nullptr;
+        std::string bestName;
+        for (const auto& [name, figure] : r.figures)
+            if (name.rfind("roofline/", 0) == 0 && (!best || figure.ms < best->ms)) {
+                best = &figure;
+                bestName = name;
+            }
+        if (compute && best)
+            Row("field computing 1920x1080 against the best roofline (" + bestName + ")",
+                benchtable::Format("%.3f ms", compute->ms), benchtable::Format("%.2fx", compute->ms / best->ms),
+                "<= 1.15");
+        const benchtable::Figure* clear = r.Find("clear/1920/1080");
+        const benchtable::Figure* segments = r.Find("segments/1920/1080");
+        if (compute && clear && segments)
+            Row("field drawing 1920x1080 (clear + segments) against computing",
+                benchtable::Format("%.3f ms", clear->ms + segments->ms),
+                benchtable::Format("%.2fx", (clear->ms + segments->ms) / compute->ms), "<= 0.25");
+        benchtable::TimeRatioRow(r, "field window's render 1920x1080 against the render it wraps",
+                                 "window_fast/1920/1080", "fast/1920/1080", "<= 1.30");
+        for (const char* size : {"640/480", "1920/1080"})
+            benchtable::TimeRatioRow(r, std::string("field long render against the fast one, ") + size,
+                                     std::string("every_pixel/") + size, std::string("fast/") + size);
+    });
 }
