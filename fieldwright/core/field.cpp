@@ -131,6 +131,7 @@ struct L {
     static V Greater(V a, V b) { return _mm_cmpgt_ps(a, b); }
     static V Select(V mask, V a, V b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
     static V Keep(V mask, V a) { return _mm_and_ps(mask, a); }
+    static V Both(V a, V b) { return _mm_and_ps(a, b); }
 };
 #include "fieldrows.inc"
 } // namespace sse2
@@ -158,6 +159,7 @@ struct L {
     static V Greater(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
     static V Select(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
     static V Keep(V mask, V a) { return _mm256_and_ps(mask, a); }
+    static V Both(V a, V b) { return _mm256_and_ps(a, b); }
 };
 #include "fieldrows.inc"
 } // namespace avx
@@ -191,6 +193,7 @@ struct L {
     static __mmask16 Greater(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
     static V Select(__mmask16 mask, V a, V b) { return _mm512_mask_blend_ps(mask, b, a); }
     static V Keep(__mmask16 mask, V a) { return _mm512_maskz_mov_ps(mask, a); }
+    static __mmask16 Both(__mmask16 a, __mmask16 b) { return static_cast<__mmask16>(a & b); }
 };
 #include "fieldrows.inc"
 } // namespace avx512
@@ -208,8 +211,19 @@ int WidestLanes() {
         return 8;
     return 4;
 }
+
+// The width renders use unless told: 8 where the processor has AVX. AVX-512 divides and takes roots at
+// no more Singles a cycle than AVX on the processors measured (its divider is no wider), and a column of
+// 99 segment rows pads to 112 at 16 lanes against 104 at 8, so it is left to UseFieldLanes.
+int DefaultLanes() {
+    return std::min(WidestLanes(), 8);
+}
 #else
 int WidestLanes() {
+    return 1;
+}
+
+int DefaultLanes() {
     return 1;
 }
 #endif
@@ -230,7 +244,7 @@ std::vector<int> FieldLaneWidths() {
 int FieldLanes() {
     int lanes = chosenLanes.load(std::memory_order_relaxed);
     if (lanes == 0) {
-        lanes = WidestLanes();
+        lanes = DefaultLanes();
         chosenLanes.store(lanes, std::memory_order_relaxed);
     }
     return lanes;
@@ -299,7 +313,34 @@ void AppendSegments(const std::vector<Sample>& samples, std::vector<Segment>& ou
 void FieldRender::Column(std::vector<Segment>& out) {
     samples_.clear();
     ColumnSamples(samples_);
-    AppendSegments(samples_, out);
+    const int lanes = FieldLanes();
+    if (lanes == 1 || samples_.empty()) {
+        AppendSegments(samples_, out);
+        return;
+    }
+#if WRIGHT_FIELD_VECTORS
+    // The samples' fields are still in fx_, fy_ and their rows in ys_, padded to whole registers: the
+    // segments' ends are worked out there as many at a time, and only the rounding is left per segment.
+    const size_t padded = fx_.size();
+    ex_.resize(padded);
+    ey_.resize(padded);
+    const float xf = static_cast<float>(samples_.front().x);
+    if (lanes == 16)
+        avx512::SegmentEnds<avx512::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    else if (lanes == 8)
+        avx::SegmentEnds<avx::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    else
+        sse2::SegmentEnds<sse2::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    out.reserve(out.size() + samples_.size());
+    for (size_t r = 0; r < samples_.size(); ++r) {
+        const Sample& s = samples_[r];
+        // A field summed to infinity has no direction: no segment, as SegmentAt gives.
+        if (!std::isfinite(ex_[r]) || !std::isfinite(ey_[r]))
+            out.push_back({{s.x, s.y}, {s.x, s.y}});
+        else
+            out.push_back({{s.x, s.y}, {wright::RoundToPixel(ex_[r]), wright::RoundToPixel(ey_[r])}});
+    }
+#endif
 }
 
 void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {

@@ -84,7 +84,7 @@ private:
     int w_ = 0, h_ = 0;
     int next_ = 0;
     int16_t arrowCounter_ = 0;
-    std::vector<float> ys_, fx_, fy_;
+    std::vector<float> ys_, fx_, fy_, ex_, ey_;
     std::vector<Sample> samples_;
 };
 
@@ -97,7 +97,8 @@ std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int
 // The widths, in Singles, of the ways this processor can compute the field, narrowest first: 1 (scalar),
 // then 4 (SSE2), 8 (AVX) and 16 (AVX-512) where it has them. Every width gives the same Singles.
 std::vector<int> FieldLaneWidths();
-// The width renders use: the widest, unless UseFieldLanes chose another (for tests and benchmarks).
+// The width renders use: 8 where the processor has AVX (AVX-512 gains nothing over it at the divider),
+// else 4, unless UseFieldLanes chose another (for tests and benchmarks).
 int FieldLanes();
 // Chooses one of FieldLaneWidths() for the renders that follow (any other is ignored); gives the one before.
 int UseFieldLanes(int lanes);

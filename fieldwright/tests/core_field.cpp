@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace field {
@@ -137,12 +138,16 @@ TEST(RenderTest, FastRenderMatchesEveryPixelRenderOnEverySingle) {
     const std::vector<int> widths = FieldLaneWidths();
     EXPECT_EQ(widths.front(), 1);
     const int chosen = FieldLanes();
-    EXPECT_EQ(chosen, widths.back());
-    for (int lanes : widths) {
-        UseFieldLanes(lanes);
-        ASSERT_EQ(FieldLanes(), lanes);
-        for (const testing::RenderCase& c : testing::RenderCases())
+    EXPECT_EQ(chosen, std::min(widths.back(), 8));
+    for (const testing::RenderCase& c : testing::RenderCases()) {
+        const std::vector<Segment> slow = RenderFieldEveryPixel(c.points, c.w, c.h);
+        for (int lanes : widths) {
+            UseFieldLanes(lanes);
+            ASSERT_EQ(FieldLanes(), lanes);
             EXPECT_EQ(testing::FirstRenderDifference(c), "") << lanes << " lanes";
+            // And the segments made of them, their ends worked out as many at a time.
+            EXPECT_TRUE(RenderField(c.points, c.w, c.h) == slow) << c.name << ", " << lanes << " lanes";
+        }
     }
     UseFieldLanes(chosen);
 }
