@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace course {
 
@@ -28,8 +30,50 @@ bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x
     return u > 0 && u < 1;
 }
 
+namespace {
+
+// The index answers for moves of at most this much, |mx| + |my|: a step moves the ship by at most 2/3.
+constexpr float kIndexedMove = 1.0f;
+// Cells of about this size, at most kMaxCellsPerSide to a side: small enough that a cell of a track
+// of 100 gates near one another lists one gate or none.
+constexpr double kCellSize = 3.0;
+constexpr double kMaxCellsPerSide = 512;
+// Gates with a coordinate or a length beyond these are tested at every step, not through the grid.
+constexpr float kIndexedCoordinate = 1e6f;
+constexpr float kIndexedGateLength = 1e-20f;
+constexpr uint32_t kUnknownCell = UINT32_MAX;
+
+} // namespace
+
+// The grid and what it found so far, for one set of gates. Shared by the tables of every run on the same
+// gates in a thread: a run started over, or `wright lap`'s own table beside its run, finds the cells that
+// an earlier run worked out.
+struct GateTable::Index {
+    int count = 0;
+    std::array<float, PathSlots> x1{}, y1{}, dx{}, dy{}; // the gates it was built for
+    double gridX = 0, gridY = 0, cell = 1, reach = 0;
+    int cols = 0, rows = 0;
+    std::vector<uint8_t> indexed;                         // the gates in the grid, in order
+    std::vector<uint8_t> always;                          // the gates tested at every step
+    std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
+    std::vector<uint32_t> cellFirst;                      // where a cell's gates start in cellGates
+    std::vector<uint8_t> cellCount, cellGates;
+
+    bool Holds(const GateTable& t) const {
+        return count == t.count_ && std::memcmp(&x1, &t.x1_, sizeof x1) == 0 &&
+               std::memcmp(&y1, &t.y1_, sizeof y1) == 0 && std::memcmp(&dx, &t.dx_, sizeof dx) == 0 &&
+               std::memcmp(&dy, &t.dy_, sizeof dy) == 0;
+    }
+    void Build(const GateTable& t);
+    void FillCell(size_t c);
+};
+
 void GateTable::Fill(const TrackDocument& doc) {
     count_ = doc.PathCount() + 1;
+    x1_.fill(0);
+    y1_.fill(0);
+    dx_.fill(0);
+    dy_.fill(0);
     for (int i = 0; i < count_; ++i) {
         const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
         x1_[static_cast<size_t>(i)] = g.X1;
@@ -37,53 +81,198 @@ void GateTable::Fill(const TrackDocument& doc) {
         dx_[static_cast<size_t>(i)] = g.X1 - g.X2;
         dy_[static_cast<size_t>(i)] = g.Y1 - g.Y2;
     }
+    thread_local std::shared_ptr<Index> latest;
+    if (index_ && index_->Holds(*this))
+        return;
+    if (latest && latest->Holds(*this)) {
+        index_ = latest;
+        return;
+    }
+    index_ = std::make_shared<Index>();
+    index_->Build(*this);
+    latest = index_;
 }
 
-// SegmentsCross for every gate, with the same operations in the same order. The sweep divides nothing:
-// a quotient q = num / den can only round into (0, 1) when q itself lies in (0, 1), that is when num and
-// den have the same sign and 0 < |num| < |den|, which comparisons of the two settle exactly. Only the
-// gates that pass this (a crossing or very nearly one) are divided out, as SegmentsCross does.
-bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
-                        std::array<uint8_t, PathSlots>& hits) const {
+GateTable::GateTable() = default;
+GateTable::~GateTable() = default;
+GateTable::GateTable(const GateTable&) = default;
+GateTable& GateTable::operator=(const GateTable&) = default;
+
+// Which gates a cell's moves must be tested against. A gate's test can pass only when the ship lies near
+// the gate's line: the test needs |uNum| < |den|, with uNum = a x g (a from the ship to the gate's first
+// end, g along the gate) and den = m x g (m the move). Each is a difference of two rounded products of
+// rounded differences, off by at most about 2^-23 of the sizes multiplied, so passing needs
+//     |a x g| / |g| < |m| (1 + 2^-22) + 2^-22 |a| (+ far less where products fall below 2^-126),
+// and |a x g| / |g| is the ship's distance from the gate's line, to within 2^-23 |a|. A move of at most
+// kIndexedMove from a ship in the grid (|a| at most its diagonal) can thus pass only for a gate whose
+// line runs within `reach` of the ship, reach being the move, a generous bound on the rounding, and a
+// thousandth for the cell arithmetic. Nothing is assumed of the gate's extent: a gate far away along the
+// move's own line can be reported crossed through rounding alone, and stays a candidate.
+//
+// A cell's list is worked out the first time a ship is in it: a run visits a small part of the grid.
+void GateTable::Index::Build(const GateTable& t) {
+    count = t.count_;
+    x1 = t.x1_;
+    y1 = t.y1_;
+    dx = t.dx_;
+    dy = t.dy_;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const float gx = x1[k], gy = y1[k], gdx = dx[k], gdy = dy[k];
+        if (gdx == 0 && gdy == 0)
+            continue; // den is 0 (or not a number) for every move: never crossed
+        const bool sane = std::fabs(gx) <= kIndexedCoordinate && std::fabs(gy) <= kIndexedCoordinate &&
+                          std::fabs(gdx) <= kIndexedCoordinate && std::fabs(gdy) <= kIndexedCoordinate &&
+                          std::fabs(gdx) + std::fabs(gdy) >= kIndexedGateLength;
+        if (!sane) {
+            always.push_back(static_cast<uint8_t>(i)); // not-a-number, huge or all but zero: every step
+            continue;
+        }
+        indexed.push_back(static_cast<uint8_t>(i));
+        const double length = std::hypot(double(gdx), double(gdy));
+        normalX[k] = gdy / length; // signed distance from the line: nx (x - x1) + ny (y - y1)
+        normalY[k] = -gdx / length;
+        for (double x : {double(gx), double(gx) - gdx}) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+        for (double y : {double(gy), double(gy) - gdy}) {
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (indexed.empty())
+        return;
+    // Room around the gates for a ship that overshoots; beyond it every gate is tested.
+    const double pad = std::max(64.0, 0.5 * std::max(maxX - minX, maxY - minY));
+    gridX = minX - pad;
+    gridY = minY - pad;
+    const double width = maxX - minX + 2 * pad, height = maxY - minY + 2 * pad;
+    cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
+    cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
+    reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
+    cellFirst.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
+    cellCount.assign(cellFirst.size(), 0);
+}
+
+void GateTable::Index::FillCell(size_t c) {
+    const double xa = gridX + static_cast<double>(c % static_cast<size_t>(cols)) * cell;
+    const double ya = gridY + static_cast<double>(c / static_cast<size_t>(cols)) * cell;
+    const size_t first = cellGates.size();
+    for (uint8_t i : indexed) {
+        // The signed distances of the cell's corners from the gate's line: the cell is near the line when
+        // they reach into [-reach, reach].
+        const double nx = normalX[i], ny = normalY[i];
+        const double fx1 = nx * (xa - x1[i]), fx2 = nx * (xa + cell - x1[i]);
+        const double fy1 = ny * (ya - y1[i]), fy2 = ny * (ya + cell - y1[i]);
+        const double lowest = std::min(fx1, fx2) + std::min(fy1, fy2);
+        const double highest = std::max(fx1, fx2) + std::max(fy1, fy2);
+        if (lowest <= reach && highest >= -reach)
+            cellGates.push_back(i);
+    }
+    cellFirst[c] = static_cast<uint32_t>(first);
+    cellCount[c] = static_cast<uint8_t>(cellGates.size() - first);
+}
+
+// The tests of SegmentsCross for gate i, with the same operations in the same order, in two stages. The
+// first divides nothing: a quotient q = num / den can only round into (0, 1) when q itself lies in
+// (0, 1), that is when num and den have the same sign and 0 < |num| < |den|, which comparisons of the two
+// settle exactly. Only the gates that pass it (a crossing or very nearly one) are divided out.
+inline bool GateTable::NearCrossing(size_t i, float shipX, float shipY, float mx, float my) const {
+    const float den = mx * dy_[i] - my * dx_[i];
+    const float ax = x1_[i] - shipX;
+    const float ay = y1_[i] - shipY;
+    const float vNum = ay * mx - ax * my;
+    const float uNum = ax * dy_[i] - ay * dx_[i];
+    const float size = std::fabs(den);
+    // Signs compared one by one: a product of two tiny numbers could round to 0.
+    const bool positive = den > 0, negative = den < 0;
+    const bool vIn = (((vNum > 0) & positive) | ((vNum < 0) & negative)) & (std::fabs(vNum) < size);
+    const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
+    return vIn & uIn;
+}
+
+inline bool GateTable::DividedOut(size_t i, float shipX, float shipY, float mx, float my) const {
+    const float den = mx * dy_[i] - my * dx_[i];
+    const float v = ((y1_[i] - shipY) * mx - (x1_[i] - shipX) * my) / den;
+    const float u = ((x1_[i] - shipX) * dy_[i] - (y1_[i] - shipY) * dx_[i]) / den;
+    return v > 0 && v < 1 && u > 0 && u < 1;
+}
+
+int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
+                            std::array<uint8_t, PathSlots>& gates) const {
     const float mx = prevX - shipX;
     const float my = prevY - shipY;
-    const int n =
-        count_; // a local: the byte writes below could otherwise change it, for all the compiler knows
+    Index* ix = index_.get();
+    if (!ix || ix->cols == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
+        return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
+    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
+    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
+    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows)) // outside the grid, or not a number
+        return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
+    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
+    if (ix->cellFirst[cell] == kUnknownCell)
+        ix->FillCell(cell);
+    const uint8_t* candidates = ix->cellGates.data() + ix->cellFirst[cell];
+    const int candidateCount = ix->cellCount[cell];
+    int n = 0;
+    for (int k = 0; k < candidateCount; ++k) {
+        const size_t i = candidates[k];
+        if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
+            gates[static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+    }
+    const int fromCell = n;
+    for (uint8_t i : ix->always)
+        if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
+            gates[static_cast<size_t>(n++)] = i;
+    if (fromCell > 0 && n > fromCell)
+        std::sort(gates.begin(), gates.begin() + n);
+    return n;
+}
+
+int GateTable::CrossedGatesSweep(float shipX, float shipY, float prevX, float prevY,
+                                 std::array<uint8_t, PathSlots>& gates) const {
+    const float mx = prevX - shipX;
+    const float my = prevY - shipY;
+    const size_t count = static_cast<size_t>(count_);
     // Nearly every step crosses nothing: a first sweep only asks whether any gate is near a crossing,
     // without writing per gate, and the gates are looked at one by one only when one is.
-    auto nearCrossing = [&](int i) {
-        const float den = mx * dy_[i] - my * dx_[i];
-        const float ax = x1_[i] - shipX;
-        const float ay = y1_[i] - shipY;
-        const float vNum = ay * mx - ax * my;
-        const float uNum = ax * dy_[i] - ay * dx_[i];
-        const float size = std::fabs(den);
-        // Signs compared one by one: a product of two tiny numbers could round to 0.
-        const bool positive = den > 0, negative = den < 0;
-        const bool vIn = (((vNum > 0) & positive) | ((vNum < 0) & negative)) & (std::fabs(vNum) < size);
-        const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
-        return static_cast<int>(vIn & uIn);
-    };
-    int near = 0; // a whole-width count: lanes of 32 bits need no packing into bytes
-    for (int i = 0; i < n; ++i)
-        near |= nearCrossing(i);
-    if (!near) {
-        std::fill_n(hits.begin(), n, uint8_t{0});
-        return false;
-    }
-    for (int i = 0; i < n; ++i)
-        hits[i] = static_cast<uint8_t>(nearCrossing(i));
-    uint8_t any = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!hits[i])
-            continue;
-        const float den = mx * dy_[i] - my * dx_[i];
-        const float v = ((y1_[i] - shipY) * mx - (x1_[i] - shipX) * my) / den;
-        const float u = ((x1_[i] - shipX) * dy_[i] - (y1_[i] - shipY) * dx_[i]) / den;
-        hits[i] = static_cast<uint8_t>(v > 0 && v < 1 && u > 0 && u < 1);
-        any |= hits[i];
-    }
-    return any != 0;
+    int near = 0; // a whole-width flag: lanes of 32 bits need no packing into bytes
+    for (size_t i = 0; i < count; ++i)
+        near |= static_cast<int>(NearCrossing(i, shipX, shipY, mx, my));
+    if (!near)
+        return 0;
+    int n = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
+            gates[static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+    return n;
+}
+
+bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
+                        std::array<uint8_t, PathSlots>& hits) const {
+    std::array<uint8_t, PathSlots> gates;
+    const int n = CrossedGates(shipX, shipY, prevX, prevY, gates);
+    std::fill_n(hits.begin(), count_, uint8_t{0});
+    for (int k = 0; k < n; ++k)
+        hits[gates[static_cast<size_t>(k)]] = 1;
+    return n > 0;
+}
+
+int GateTable::Candidates(float shipX, float shipY) const {
+    Index* ix = index_.get();
+    if (!ix || ix->cols == 0)
+        return count_;
+    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
+    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
+    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows))
+        return count_;
+    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
+    if (ix->cellFirst[cell] == kUnknownCell)
+        ix->FillCell(cell);
+    return ix->cellCount[cell] + static_cast<int>(ix->always.size());
 }
 
 void PathTest::Start(TrackDocument& doc) {
@@ -108,18 +297,18 @@ bool PathTest::Step(const TrackDocument& doc, bool escapeHeld, wright::DrawList*
     if (escapeHeld)
         done_ = true;
     const int count = gates_.Count() - 1;
-    // Every gate at every step, the one under construction too: the highest crossed decides the target.
-    const bool crossed = gates_.Crossed(ShipX, ShipY, PrevX, PrevY, hits_);
-    for (int i = 0; crossed && i <= count; ++i) {
-        if (hits_[static_cast<size_t>(i)]) {
-            const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
-            if (draw)
-                draw->Line(ToPixel(g.X1, g.Y1), ToPixel(g.X2, g.Y2), colours::Trail);
-            Target = i + 1;
-            if (Target > count - 1) {
-                Target = 0;
-                done_ = true;
-            }
+    // Every gate that the step crosses, the one under construction too, in increasing order: the highest
+    // crossed decides the target. The index leaves out only gates that cannot be crossed.
+    const int crossed = gates_.CrossedGates(ShipX, ShipY, PrevX, PrevY, crossed_);
+    for (int k = 0; k < crossed; ++k) {
+        const int i = crossed_[static_cast<size_t>(k)];
+        const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
+        if (draw)
+            draw->Line(ToPixel(g.X1, g.Y1), ToPixel(g.X2, g.Y2), colours::Trail);
+        Target = i + 1;
+        if (Target > count - 1) {
+            Target = 0;
+            done_ = true;
         }
     }
     PrevX = ShipX;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace course {
 
@@ -21,20 +23,44 @@ float NormalizeVector(float& x, float& y);
 bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x, float g1y, float g2x,
                    float g2y);
 
-// The gates of a run held in columns, so that one step tests all of them in one sweep. Each test gives
-// exactly what SegmentsCross gives for that gate.
+// The gates of a run, with an index over the track so that a step tests only the gates it could cross.
+// Every answer is exactly what SegmentsCross gives for every gate, in gate order.
 class GateTable {
 public:
+    GateTable();
+    ~GateTable();
+    GateTable(const GateTable&);
+    GateTable& operator=(const GateTable&);
+
     // The gates of path slots 0 to PathCount, the slot under construction included.
     void Fill(const TrackDocument& doc);
     int Count() const { return count_; }
+    // The gates that SegmentsCross(ship, prev, gate) reports crossed, in increasing order, into `gates`;
+    // gives how many.
+    int CrossedGates(float shipX, float shipY, float prevX, float prevY,
+                     std::array<uint8_t, PathSlots>& gates) const;
+    // The same from testing every gate, as a move the index does not cover is tested.
+    int CrossedGatesSweep(float shipX, float shipY, float prevX, float prevY,
+                          std::array<uint8_t, PathSlots>& gates) const;
     // hits[i] = SegmentsCross(ship, prev, gate i) for every gate; true when any is crossed.
     bool Crossed(float shipX, float shipY, float prevX, float prevY,
                  std::array<uint8_t, PathSlots>& hits) const;
+    // How many gates a short move from (shipX, shipY) is tested against.
+    int Candidates(float shipX, float shipY) const;
 
 private:
+    bool NearCrossing(size_t i, float shipX, float shipY, float mx, float my) const;
+    bool DividedOut(size_t i, float shipX, float shipY, float mx, float my) const;
+
     int count_ = 0;
     std::array<float, PathSlots> x1_{}, y1_{}, dx_{}, dy_{}; // dx = X1 - X2, dy = Y1 - Y2
+    // The index: a grid of square cells over the gates and some room around them. A cell lists, in
+    // increasing order, the gates whose line passes near enough for a short move from inside it to cross
+    // them; the list is worked out when a ship first comes into the cell. Gates too large or too odd for
+    // the grid's bounds are tested at every step; a move that is long or starts outside the grid tests
+    // every gate.
+    struct Index;
+    std::shared_ptr<Index> index_;
 };
 
 class PathTest {
@@ -60,7 +86,7 @@ public:
 private:
     bool done_ = false;
     GateTable gates_;
-    std::array<uint8_t, PathSlots> hits_{};
+    std::array<uint8_t, PathSlots> crossed_{};
 };
 
 } // namespace course

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace course;
 
@@ -161,30 +163,185 @@ TEST(PathTest, EscapeEndsTheRunAtTheEndOfTheStep) {
     EXPECT_GT(t.ShipX, x); // the step still ran to its end
 }
 
-TEST(PathTest, TheGateSweepAgreesWithSegmentsCross) {
-    // Gates and moves on a coarse grid, so ends touch, moves run along gates and stop on them.
-    std::mt19937 random(3);
-    std::uniform_int_distribution<int> grid(0, 8);
-    auto at = [&] { return static_cast<float>(grid(random)) * 0.5f; };
-    TrackDocument doc;
-    doc.SetPathCount(MaxCompletePaths);
-    for (auto& g : doc.Paths())
-        g = {at(), at(), at(), at(), 0, 0, 0, 0};
-    GateTable gates;
-    gates.Fill(doc);
-    ASSERT_EQ(gates.Count(), PathSlots);
-    std::array<uint8_t, PathSlots> hits{};
-    int crossings = 0;
-    for (int move = 0; move < 2000; ++move) {
-        const float sx = at(), sy = at(), px = at() + 0.25f * (move % 3), py = at();
-        gates.Crossed(sx, sy, px, py, hits);
-        for (int i = 0; i < PathSlots; ++i) {
-            const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
-            ASSERT_EQ(hits[static_cast<size_t>(i)] != 0,
-                      SegmentsCross(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
-                << move << " " << i;
-            crossings += hits[static_cast<size_t>(i)];
-        }
+namespace {
+
+// The gates SegmentsCross reports crossed by the move from s to p, in increasing order: what every step
+// must find, whatever it leaves untested.
+std::vector<int> PlainCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
+    std::vector<int> crossed;
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
+        if (SegmentsCross(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
+            crossed.push_back(i);
     }
-    EXPECT_GT(crossings, 1000);
+    return crossed;
+}
+
+std::vector<int> TableCrossings(const GateTable& gates, float sx, float sy, float px, float py, bool sweep) {
+    std::array<uint8_t, PathSlots> found{};
+    const int n = sweep ? gates.CrossedGatesSweep(sx, sy, px, py, found) : gates.CrossedGates(sx, sy, px, py, found);
+    return {found.begin(), found.begin() + n};
+}
+
+// Both ways of the table, the index and the sweep of every gate, against SegmentsCross; gives how many
+// gates were crossed.
+int ExpectSameCrossings(const TrackDocument& doc, const GateTable& gates, float sx, float sy, float px,
+                        float py, const std::string& what) {
+    const std::vector<int> plain = PlainCrossings(doc, sx, sy, px, py);
+    EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, false), plain) << what;
+    EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, true), plain) << what;
+    return static_cast<int>(plain.size());
+}
+
+} // namespace
+
+// Gates and moves of every awkward form, each among ordinary gates that give the index its grid.
+TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnEveryForm) {
+    const float huge = 1e15f, nan = std::nanf("");
+    const struct {
+        const char* what;
+        PathPoint gate;
+        float sx, sy, px, py;
+        bool crosses;
+    } cases[] = {
+        {"a plain crossing", {100, 100, 100, 200}, 100.4f, 150, 99.8f, 150, true},
+        {"touching the gate's end", {100, 100, 100, 200}, 100.5f, 100, 99.5f, 100, false},
+        {"ending on the gate", {100, 100, 100, 200}, 100, 150, 99.5f, 150, false},
+        {"collinear, over the gate", {100, 100, 100, 200}, 100, 150, 100, 150.5f, false},
+        {"collinear, beyond the gate", {100, 100, 100, 200}, 100, 260, 100, 260.5f, false},
+        {"a step along a slanted gate", {10, 20, 130, 110}, 50, 50, 50.4f, 50.3f, false},
+        {"a gate across the whole track", {0, 0, 640, 480}, 320.3f, 239.6f, 319.7f, 240.4f, true},
+        {"a gate across it, crossed at its far end", {0, 0, 640, 480}, 600.3f, 449.6f, 599.7f, 450.4f, true},
+        {"a gate beyond the canvas on both sides", {320, -huge, 320, huge}, 320.5f, 10, 319.5f, 10, true},
+        {"a ship far outside the canvas", {-1e7f, 0, 1e7f, 0}, 5e6f, 0.5f, 5e6f, -0.5f, true},
+        {"a long move across the gate", {100, 100, 100, 200}, 0, 150, 640, 150, true},
+        {"a gate of no length", {100, 100, 100, 100}, 100.5f, 100.5f, 99.5f, 99.5f, false},
+        {"a gate that is not a number", {nan, 100, 100, 200}, 100.4f, 150, 99.8f, 150, false},
+        {"a tiny gate", {100, 100, 100, 100.0001f}, 100.4f, 100.00005f, 99.8f, 100.00005f, true},
+    };
+    for (const auto& c : cases) {
+        TrackDocument doc;
+        doc.SetPathCount(4);
+        doc.Paths()[0] = {400, 300, 420, 340, 0, 0, 0, 0};
+        doc.Paths()[1] = c.gate;
+        doc.Paths()[2] = {30, 400, 90, 380, 0, 0, 0, 0};
+        doc.Paths()[3] = {500, 50, 500, 120, 0, 0, 0, 0};
+        GateTable gates;
+        gates.Fill(doc);
+        EXPECT_EQ(SegmentsCross(c.sx, c.sy, c.px, c.py, c.gate.X1, c.gate.Y1, c.gate.X2, c.gate.Y2), c.crosses)
+            << c.what;
+        // Both ways round, and from the other end of the move.
+        ExpectSameCrossings(doc, gates, c.sx, c.sy, c.px, c.py, c.what);
+        ExpectSameCrossings(doc, gates, c.px, c.py, c.sx, c.sy, c.what);
+    }
+}
+
+TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> canvas(-50.0f, 700.0f), unit(0.0f, 1.0f), angle(0.0f, 6.2831853f);
+    int crossings = 0, moves = 0;
+    for (int track = 0; track < 60; ++track) {
+        TrackDocument doc;
+        doc.SetPathCount(static_cast<int16_t>(1 + random() % MaxCompletePaths));
+        for (int i = 0; i <= doc.PathCount(); ++i) {
+            // Mostly gates across a course; some long, some snapped to a coarse grid so that ends meet.
+            const float x = canvas(random), y = canvas(random), a = angle(random);
+            const float length = unit(random) < 0.1f ? 600 * unit(random) : 10 + 60 * unit(random);
+            PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
+            g = {x, y, x + length * std::cos(a), y + length * std::sin(a), 0, 0, 0, 0};
+            if (track % 3 == 0)
+                g = {std::round(g.X1 / 10) * 10, std::round(g.Y1 / 10) * 10, std::round(g.X2 / 10) * 10,
+                     std::round(g.Y2 / 10) * 10, 0, 0, 0, 0};
+        }
+        GateTable gates;
+        gates.Fill(doc);
+        for (int walk = 0; walk < 400; ++walk) {
+            float sx, sy, mx, my;
+            const PathPoint& g = doc.Paths()[random() % static_cast<unsigned>(doc.PathCount() + 1)];
+            const float t = unit(random) * 8 - 4, step = unit(random) * 0.67f;
+            switch (walk % 4) {
+            case 0: // anywhere, any way
+                sx = canvas(random), sy = canvas(random);
+                mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
+                break;
+            case 1: // across a gate near it
+                sx = g.X1 + (g.X2 - g.X1) * unit(random) + unit(random) - 0.5f;
+                sy = g.Y1 + (g.Y2 - g.Y1) * unit(random) + unit(random) - 0.5f;
+                mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
+                break;
+            case 2: { // from beside a gate, up to a whole step away, straight across it
+                const float gx = g.X2 - g.X1, gy = g.Y2 - g.Y1;
+                const float length = std::hypot(gx, gy), side = (unit(random) * 2 - 1) * 0.66f;
+                const float along = unit(random) * 1.4f - 0.2f;
+                sx = g.X1 + gx * along - gy / length * side, sy = g.Y1 + gy * along + gx / length * side;
+                mx = gy / length * 0.67f * (side > 0 ? 1 : -1), my = -gx / length * 0.67f * (side > 0 ? 1 : -1);
+                break;
+            }
+            default: // on a gate's line, near it or far from it, along the line or nearly
+                sx = g.X1 + (g.X2 - g.X1) * t, sy = g.Y1 + (g.Y2 - g.Y1) * t;
+                mx = (g.X2 - g.X1) * step / 50 * (1 + (unit(random) - 0.5f) * 1e-6f);
+                my = (g.Y2 - g.Y1) * step / 50 * (1 + (unit(random) - 0.5f) * 1e-6f);
+                break;
+            }
+            crossings += ExpectSameCrossings(doc, gates, sx, sy, sx + mx, sy + my, "random");
+            ++moves;
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(crossings, moves / 50); // enough crossings to have proved something
+}
+
+// The index must not make a run any different: whole runs, step by step, against a run that tests every
+// gate with SegmentsCross as the step's rules say.
+TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
+    auto oval = [](int paths) {
+        TrackDocument doc;
+        doc.SetCheckpointCount(1);
+        doc.Checkpoints()[0] = {476, 240, 580, 240};
+        for (int i = 0; i < paths; ++i) {
+            const double a = 2 * M_PI * (i + 1.25) / (paths + 1);
+            doc.Paths()[static_cast<size_t>(i)] = {static_cast<float>(320 + std::cos(a) * 156),
+                                                 static_cast<float>(240 + std::sin(a) * 120),
+                                                 static_cast<float>(320 + std::cos(a) * 260),
+                                                 static_cast<float>(240 + std::sin(a) * 200), 0, 0, 0, 0};
+        }
+        doc.SetPathCount(static_cast<int16_t>(paths));
+        return doc;
+    };
+    for (int paths : {1, 20, 99}) {
+        TrackDocument doc = oval(paths);
+        PathTest run;
+        run.Start(doc);
+        // The reference repeats the step, with a plain test of every gate.
+        float shipX = run.ShipX, shipY = run.ShipY, prevX = shipX, prevY = shipY, velX = 0, velY = 0;
+        int target = 0;
+        bool done = false;
+        for (int step = 0; step < 200000 && !done; ++step) {
+            const std::vector<int> crossed = PlainCrossings(doc, shipX, shipY, prevX, prevY);
+            for (int i : crossed) {
+                target = i + 1;
+                if (target > paths - 1) {
+                    target = 0;
+                    done = true;
+                }
+            }
+            prevX = shipX, prevY = shipY;
+            const PathPoint& t = doc.Paths()[static_cast<size_t>(target)];
+            float dx = t.MidX - shipX + t.CentreX, dy = t.MidY - shipY + t.CentreY;
+            NormalizeVector(dx, dy);
+            velX = velX + ShipAcceleration * dx;
+            velY = velY + ShipAcceleration * dy;
+            const float speed = NormalizeVector(velX, velY);
+            const float k = speed > ShipTopSpeed ? ShipTopSpeed : speed;
+            velX = k * velX, velY = k * velY;
+            shipX = shipX + velX, shipY = shipY + velY;
+
+            ASSERT_EQ(run.Step(doc, false, nullptr), done) << paths << " paths, step " << step;
+            ASSERT_EQ(run.Target, target) << paths << " paths, step " << step;
+            ASSERT_EQ(run.ShipX, shipX) << paths << " paths, step " << step;
+            ASSERT_EQ(run.ShipY, shipY) << paths << " paths, step " << step;
+        }
+        EXPECT_TRUE(done) << paths << " paths: the lap should finish";
+    }
 }

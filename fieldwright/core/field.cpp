@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include <atomic>
+
+// The vector units are chosen at run time; SSE2 is the floor on x86-64.
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define WRIGHT_FIELD_VECTORS 1
+#include <immintrin.h>
+#else
+#define WRIGHT_FIELD_VECTORS 0
 #endif
 
 namespace field {
@@ -105,66 +111,152 @@ void FieldRender::ColumnSamplesEveryPixel(std::vector<Sample>& out) {
 
 namespace {
 
-#if defined(__SSE2__)
-// The field at the rows ys of one column, four rows to a register and `Regs` registers at a time, so
-// that the divisions and square roots of neighbouring rows overlap. Each lane does exactly the scalar
-// steps of FieldAt, in the same order, with the same IEEE single operations: the results are identical.
-template <int Regs>
-void FieldRowsSse(const FieldRender::Source* sources, size_t nSources, float xf, const float* ys, float* fx,
-                  float* fy) {
-    const __m128 zero = _mm_setzero_ps();
-    auto select = [](__m128 mask, __m128 a, __m128 b) {
-        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-    };
-    __m128 y[Regs], sumX[Regs], sumY[Regs];
-    for (int k = 0; k < Regs; ++k) {
-        y[k] = _mm_loadu_ps(ys + 4 * k);
-        sumX[k] = zero;
-        sumY[k] = zero;
-    }
-    for (size_t j = 0; j < nSources; ++j) {
-        const FieldRender::Source& s = sources[j];
-        const float dxs = s.px - xf; // the same in every row of the column
-        const __m128 dx = _mm_set1_ps(dxs);
-        const __m128 dxSq = _mm_set1_ps(dxs * dxs);
-        const __m128 dxZero = _mm_cmpeq_ps(dx, zero);
-        const __m128 py = _mm_set1_ps(s.py);
-        const __m128 strength = _mm_set1_ps(s.strength);
-        if (s.kind == KindFlat) {
-            // Divisor 1: the pull is the strength itself (x / 1 is exact), with no division to wait for.
-            for (int k = 0; k < Regs; ++k) {
-                __m128 dy = _mm_sub_ps(py, y[k]);
-                __m128 d = _mm_sqrt_ps(_mm_add_ps(dxSq, _mm_mul_ps(dy, dy)));
-                __m128 onPoint = _mm_and_ps(dxZero, _mm_cmpeq_ps(dy, zero));
-                __m128 ux = select(onPoint, dx, _mm_div_ps(dx, d));
-                __m128 uy = select(onPoint, dy, _mm_div_ps(dy, d));
-                sumX[k] = _mm_add_ps(sumX[k], _mm_mul_ps(strength, ux));
-                sumY[k] = _mm_add_ps(sumY[k], _mm_mul_ps(strength, uy));
-            }
-            continue;
-        }
-        const bool squared = s.kind == KindDist2;
-        for (int k = 0; k < Regs; ++k) {
-            __m128 dy = _mm_sub_ps(py, y[k]);
-            __m128 d = _mm_sqrt_ps(_mm_add_ps(dxSq, _mm_mul_ps(dy, dy)));
-            __m128 onPoint = _mm_and_ps(dxZero, _mm_cmpeq_ps(dy, zero));
-            __m128 ux = select(onPoint, dx, _mm_div_ps(dx, d));
-            __m128 uy = select(onPoint, dy, _mm_div_ps(dy, d));
-            __m128 divisor = squared ? _mm_mul_ps(d, d) : d;
-            __m128 pulls = _mm_cmpgt_ps(divisor, zero);
-            __m128 m = _mm_div_ps(strength, divisor);
-            sumX[k] = _mm_add_ps(sumX[k], _mm_and_ps(pulls, _mm_mul_ps(m, ux)));
-            sumY[k] = _mm_add_ps(sumY[k], _mm_and_ps(pulls, _mm_mul_ps(m, uy)));
-        }
-    }
-    for (int k = 0; k < Regs; ++k) {
-        _mm_storeu_ps(fx + 4 * k, sumX[k]);
-        _mm_storeu_ps(fy + 4 * k, sumY[k]);
-    }
+#if WRIGHT_FIELD_VECTORS
+// The vector units, each an instance of fieldrows.inc compiled for its own instruction set and used only
+// where the processor has it. Their operations are the IEEE single ones of the scalar code, lane by lane.
+namespace sse2 {
+struct L {
+    using V = __m128;
+    static constexpr int Lanes = 4;
+    static V Zero() { return _mm_setzero_ps(); }
+    static V Load(const float* p) { return _mm_loadu_ps(p); }
+    static void Store(float* p, V v) { _mm_storeu_ps(p, v); }
+    static V Set(float f) { return _mm_set1_ps(f); }
+    static V Add(V a, V b) { return _mm_add_ps(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_ps(a, b); }
+    static V Mul(V a, V b) { return _mm_mul_ps(a, b); }
+    static V Div(V a, V b) { return _mm_div_ps(a, b); }
+    static V Sqrt(V a) { return _mm_sqrt_ps(a); }
+    static V Equal(V a, V b) { return _mm_cmpeq_ps(a, b); }
+    static V Greater(V a, V b) { return _mm_cmpgt_ps(a, b); }
+    static V Select(V mask, V a, V b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+    static V Keep(V mask, V a) { return _mm_and_ps(mask, a); }
+    static V Both(V a, V b) { return _mm_and_ps(a, b); }
+};
+#include "fieldrows.inc"
+} // namespace sse2
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx")
+#endif
+namespace avx {
+struct L {
+    using V = __m256;
+    static constexpr int Lanes = 8;
+    static V Zero() { return _mm256_setzero_ps(); }
+    static V Load(const float* p) { return _mm256_loadu_ps(p); }
+    static void Store(float* p, V v) { _mm256_storeu_ps(p, v); }
+    static V Set(float f) { return _mm256_set1_ps(f); }
+    static V Add(V a, V b) { return _mm256_add_ps(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_ps(a, b); }
+    static V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    static V Div(V a, V b) { return _mm256_div_ps(a, b); }
+    static V Sqrt(V a) { return _mm256_sqrt_ps(a); }
+    static V Equal(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    static V Greater(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static V Select(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
+    static V Keep(V mask, V a) { return _mm256_and_ps(mask, a); }
+    static V Both(V a, V b) { return _mm256_and_ps(a, b); }
+};
+#include "fieldrows.inc"
+} // namespace avx
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+namespace avx512 {
+struct L {
+    using V = __m512;
+    static constexpr int Lanes = 16;
+    static V Zero() { return _mm512_setzero_ps(); }
+    static V Load(const float* p) { return _mm512_loadu_ps(p); }
+    static void Store(float* p, V v) { _mm512_storeu_ps(p, v); }
+    static V Set(float f) { return _mm512_set1_ps(f); }
+    static V Add(V a, V b) { return _mm512_add_ps(a, b); }
+    static V Sub(V a, V b) { return _mm512_sub_ps(a, b); }
+    static V Mul(V a, V b) { return _mm512_mul_ps(a, b); }
+    static V Div(V a, V b) { return _mm512_div_ps(a, b); }
+    // The zero-masking form with every lane kept: the plain one trips a false "may be used uninitialized".
+    static V Sqrt(V a) { return _mm512_maskz_sqrt_ps(static_cast<__mmask16>(0xFFFF), a); }
+    static __mmask16 Equal(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+    static __mmask16 Greater(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+    static V Select(__mmask16 mask, V a, V b) { return _mm512_mask_blend_ps(mask, b, a); }
+    static V Keep(__mmask16 mask, V a) { return _mm512_maskz_mov_ps(mask, a); }
+    static __mmask16 Both(__mmask16 a, __mmask16 b) { return static_cast<__mmask16>(a & b); }
+};
+#include "fieldrows.inc"
+} // namespace avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+int WidestLanes() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return 16;
+    if (__builtin_cpu_supports("avx"))
+        return 8;
+    return 4;
+}
+
+// The width renders use unless told: 8 where the processor has AVX. AVX-512 divides and takes roots at
+// no more Singles a cycle than AVX on the processors measured (its divider is no wider), and a column of
+// 99 segment rows pads to 112 at 16 lanes against 104 at 8, so it is left to UseFieldLanes.
+int DefaultLanes() {
+    return std::min(WidestLanes(), 8);
+}
+#else
+int WidestLanes() {
+    return 1;
+}
+
+int DefaultLanes() {
+    return 1;
 }
 #endif
 
+std::atomic<int> chosenLanes{0}; // 0 until first asked for: then the widest
+
 } // namespace
+
+std::vector<int> FieldLaneWidths() {
+    const int widest = WidestLanes();
+    std::vector<int> widths{1};
+    for (int lanes : {4, 8, 16})
+        if (lanes <= widest)
+            widths.push_back(lanes);
+    return widths;
+}
+
+int FieldLanes() {
+    int lanes = chosenLanes.load(std::memory_order_relaxed);
+    if (lanes == 0) {
+        lanes = DefaultLanes();
+        chosenLanes.store(lanes, std::memory_order_relaxed);
+    }
+    return lanes;
+}
+
+int UseFieldLanes(int lanes) {
+    const int before = FieldLanes();
+    const std::vector<int> widths = FieldLaneWidths();
+    if (std::find(widths.begin(), widths.end(), lanes) != widths.end())
+        chosenLanes.store(lanes, std::memory_order_relaxed);
+    return before;
+}
 
 void FieldRender::ColumnSamples(std::vector<Sample>& out) {
     if (Done())
@@ -178,25 +270,33 @@ void FieldRender::ColumnSamples(std::vector<Sample>& out) {
         return;
     const size_t n = static_cast<size_t>((h_ - firstRow) / ArrowSpacing + 1);
     out.reserve(out.size() + n);
-#if defined(__SSE2__)
+    const int lanes = FieldLanes();
+    if (lanes == 1) {
+        for (int y = firstRow; y <= h_; y += ArrowSpacing)
+            out.push_back({x, y, FieldAt(points_, w_, h_, x, y)});
+        return;
+    }
+#if WRIGHT_FIELD_VECTORS
     // Rows padded to whole registers; the padding repeats the last row and is not used.
-    const size_t padded = (n + 3) / 4 * 4;
+    const size_t width = static_cast<size_t>(lanes);
+    const size_t padded = (n + width - 1) / width * width;
     ys_.resize(padded);
     for (size_t r = 0; r < padded; ++r)
         ys_[r] = static_cast<float>(firstRow + ArrowSpacing * static_cast<int>(std::min(r, n - 1)));
     fx_.resize(padded);
     fy_.resize(padded);
     const float xf = static_cast<float>(x);
-    size_t i = 0;
-    for (; i + 16 <= padded; i += 16)
-        FieldRowsSse<4>(sources_.data(), sources_.size(), xf, &ys_[i], &fx_[i], &fy_[i]);
-    for (; i < padded; i += 4)
-        FieldRowsSse<1>(sources_.data(), sources_.size(), xf, &ys_[i], &fx_[i], &fy_[i]);
+    if (lanes == 16)
+        avx512::FieldColumn<avx512::L>(sources_.data(), sources_.size(), xf, ys_.data(), fx_.data(), fy_.data(),
+                                       padded);
+    else if (lanes == 8)
+        avx::FieldColumn<avx::L>(sources_.data(), sources_.size(), xf, ys_.data(), fx_.data(), fy_.data(),
+                                 padded);
+    else
+        sse2::FieldColumn<sse2::L>(sources_.data(), sources_.size(), xf, ys_.data(), fx_.data(), fy_.data(),
+                                   padded);
     for (size_t r = 0; r < n; ++r)
         out.push_back({x, firstRow + ArrowSpacing * static_cast<int>(r), {fx_[r], fy_[r]}});
-#else
-    for (int y = firstRow; y <= h_; y += ArrowSpacing)
-        out.push_back({x, y, FieldAt(points_, w_, h_, x, y)});
 #endif
 }
 
@@ -213,7 +313,34 @@ void AppendSegments(const std::vector<Sample>& samples, std::vector<Segment>& ou
 void FieldRender::Column(std::vector<Segment>& out) {
     samples_.clear();
     ColumnSamples(samples_);
-    AppendSegments(samples_, out);
+    const int lanes = FieldLanes();
+    if (lanes == 1 || samples_.empty()) {
+        AppendSegments(samples_, out);
+        return;
+    }
+#if WRIGHT_FIELD_VECTORS
+    // The samples' fields are still in fx_, fy_ and their rows in ys_, padded to whole registers: the
+    // segments' ends are worked out there as many at a time, and only the rounding is left per segment.
+    const size_t padded = fx_.size();
+    ex_.resize(padded);
+    ey_.resize(padded);
+    const float xf = static_cast<float>(samples_.front().x);
+    if (lanes == 16)
+        avx512::SegmentEnds<avx512::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    else if (lanes == 8)
+        avx::SegmentEnds<avx::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    else
+        sse2::SegmentEnds<sse2::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
+    out.reserve(out.size() + samples_.size());
+    for (size_t r = 0; r < samples_.size(); ++r) {
+        const Sample& s = samples_[r];
+        // A field summed to infinity has no direction: no segment, as SegmentAt gives.
+        if (!std::isfinite(ex_[r]) || !std::isfinite(ey_[r]))
+            out.push_back({{s.x, s.y}, {s.x, s.y}});
+        else
+            out.push_back({{s.x, s.y}, {wright::RoundToPixel(ex_[r]), wright::RoundToPixel(ey_[r])}});
+    }
+#endif
 }
 
 void FieldRender::ColumnEveryPixel(std::vector<Segment>& out) {

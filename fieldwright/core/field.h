@@ -54,9 +54,10 @@ public:
     int16_t ArrowCounter() const { return arrowCounter_; }
 
     // Renders the next column and appends its segments. The field is computed only at the pixels that
-    // get a segment (about one in 110), four rows to a register; what comes out is the same as from
-    // ColumnEveryPixel. (Computing columns ahead on a second thread was tried: on a two-core machine
-    // whose cores share one divider it gained nothing, as the work is bound by divisions and roots.)
+    // get a segment (about one in 110), as many rows to a register as the vector unit of FieldLanes()
+    // holds; what comes out is the same as from ColumnEveryPixel. (Computing columns ahead on a second
+    // thread was tried: on a two-core machine whose cores share one divider it gained nothing, as the
+    // work is bound by divisions and roots.)
     void Column(std::vector<Segment>& out);
     // The same column computed the long way: the field at every pixel, as the render was first written.
     // Kept as the reference that the fast path must match bit for bit, and for the benchmark. A render
@@ -83,7 +84,7 @@ private:
     int w_ = 0, h_ = 0;
     int next_ = 0;
     int16_t arrowCounter_ = 0;
-    std::vector<float> ys_, fx_, fy_;
+    std::vector<float> ys_, fx_, fy_, ex_, ey_;
     std::vector<Sample> samples_;
 };
 
@@ -92,6 +93,15 @@ std::vector<Segment> RenderField(std::span<const GravPoint> points, int W, int H
 std::vector<Segment> RenderFieldEveryPixel(std::span<const GravPoint> points, int W, int H);
 std::vector<Sample> SampleField(std::span<const GravPoint> points, int W, int H);
 std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int W, int H);
+
+// The widths, in Singles, of the ways this processor can compute the field, narrowest first: 1 (scalar),
+// then 4 (SSE2), 8 (AVX) and 16 (AVX-512) where it has them. Every width gives the same Singles.
+std::vector<int> FieldLaneWidths();
+// The width renders use: 8 where the processor has AVX (AVX-512 gains nothing over it at the divider),
+// else 4, unless UseFieldLanes chose another (for tests and benchmarks).
+int FieldLanes();
+// Chooses one of FieldLaneWidths() for the renders that follow (any other is ignored); gives the one before.
+int UseFieldLanes(int lanes);
 
 // Segments as drawing: a white line each; a zero-length one marks its pixel with a white dot, so even a
 // zero field shows where it was sampled.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace field {
@@ -133,8 +134,22 @@ TEST(RenderTest, SingleFlatPointDrawsEverySegmentTowardsIt) {
 // The fast render computes only the pixels that get a segment, several at a time; it must sum exactly
 // the Singles of the long render, which computes every pixel in index order.
 TEST(RenderTest, FastRenderMatchesEveryPixelRenderOnEverySingle) {
-    for (const testing::RenderCase& c : testing::RenderCases())
-        EXPECT_EQ(testing::FirstRenderDifference(c), "");
+    // At every vector width this processor has, not only the one renders choose.
+    const std::vector<int> widths = FieldLaneWidths();
+    EXPECT_EQ(widths.front(), 1);
+    const int chosen = FieldLanes();
+    EXPECT_EQ(chosen, std::min(widths.back(), 8));
+    for (const testing::RenderCase& c : testing::RenderCases()) {
+        const std::vector<Segment> slow = RenderFieldEveryPixel(c.points, c.w, c.h);
+        for (int lanes : widths) {
+            UseFieldLanes(lanes);
+            ASSERT_EQ(FieldLanes(), lanes);
+            EXPECT_EQ(testing::FirstRenderDifference(c), "") << lanes << " lanes";
+            // And the segments made of them, their ends worked out as many at a time.
+            EXPECT_TRUE(RenderField(c.points, c.w, c.h) == slow) << c.name << ", " << lanes << " lanes";
+        }
+    }
+    UseFieldLanes(chosen);
 }
 
 // The table is worth only what it holds: points exactly on the pixels that get a segment, where a

@@ -93,6 +93,8 @@ inline std::vector<RenderCase> RenderCases() {
     for (int h = 1; h <= 12; ++h)
         mixed(61, h, 9);
     mixed(640, 431, 24);
+    // Columns of 98 and 99 segments: four registers at a time and tails of two and one at every width.
+    mixed(31, 1080, 30);
     mixed(320, 240, 256);
     mixed(1, 1, 5);
     mixed(10, 0, 3);

@@ -48,8 +48,8 @@ class FieldWindowTest : public QObject {
         desktop->QueueInput(answer);
         Click(x, y);
     }
-    // The window's own background, as the desktop's palette gives it: the drawing area has none of its own.
-    QColor Background() { return form->palette().color(QPalette::Window); }
+    // The drawing area is black, whatever colour the desktop gives windows.
+    QColor Background() { return Qt::black; }
     QImage Expected() {
         return field::testing::ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(),
                                              Background());
@@ -372,9 +372,9 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("fieldwright"));
     }
 
-    // The window sets no colour of its own: a start, a clear, a render and a stopped render all leave
-    // the background that the desktop's palette gives windows.
-    void drawingAreaHasTheDesktopsWindowColour() {
+    // The field's white marks must show on any desktop: a start, a clear, a render and a stopped render
+    // all leave a black area, whatever colour the desktop's palette gives windows.
+    void drawingAreaIsBlackWhateverTheDesktopsWindowColour() {
         const QPalette before = QApplication::palette();
         QPalette desktopPalette = before;
         desktopPalette.setColor(QPalette::Window, QColor(30, 60, 90));
@@ -383,7 +383,7 @@ private slots:
         form = std::make_unique<Form1>(*desktop);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        const QRgb background = qRgb(30, 60, 90);
+        const QRgb background = qRgb(0, 0, 0);
         QCOMPARE(Area()->Pixel(5, 5), background);
 
         PlacePoint(100, 100, "1");

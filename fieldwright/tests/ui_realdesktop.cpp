@@ -58,10 +58,10 @@ class FieldRealDesktopTest : public QObject {
 
     wright::Canvas* Area() { return form->DrawingArea(); }
     QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
-    QRgb Background() { return form->palette().color(QPalette::Window).rgb(); }
+    QRgb Background() { return qRgb(0, 0, 0); }
     QImage Expected() {
         return field::testing::ExpectedField(form->Document().InUse(), Area()->width(), Area()->height(),
-                                             form->palette().color(QPalette::Window));
+                                             Qt::black);
     }
     bool IsRed(int x, int y) { return Area()->Pixel(x, y) == qRgb(255, 0, 0); }
     // Runs the action once the render that follows has begun letting events run.

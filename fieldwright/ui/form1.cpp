@@ -36,7 +36,7 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), desktop_(desktop), session_(desktop, this, SessionPort()) {
     setObjectName("Form1");
     setWindowTitle(StartCaption);
-    canvas_ = new wright::Canvas(this, palette().color(QPalette::Window));
+    canvas_ = new wright::Canvas(this, Qt::black);
     canvas_->setObjectName("DrawingArea");
     canvas_->setMinimumSize(1, 1);
     setCentralWidget(canvas_);
@@ -199,13 +199,13 @@ Form1::RenderEnd Form1::RenderOnce() {
     const int W = canvas_->width();
     const int H = canvas_->height();
     FieldRender render(doc_.InUse(), W, H);
-    wright::DrawList clear;
-    clear.Clear(Background());
-    canvas_->Execute(clear);
     // Segments reach the canvas about once a frame rather than once a column: every Execute repaints the
     // whole canvas at the next event pump, which at full screen would cost more than the field itself.
-    // Anything that stops or restarts the render drops what is still pending, so no half field is drawn.
+    // The clear goes with the first frame's segments, so a render that fits in a frame repaints once.
+    // Anything that stops or restarts the render drops what is still pending, so no half field is drawn
+    // (a stop and a cancel clear the area themselves, a restart starts with its own clear).
     wright::DrawList pending;
+    pending.Clear(Background());
     QElapsedTimer sinceDrawn;
     sinceDrawn.start();
     std::vector<Segment> segments;
@@ -247,7 +247,7 @@ void Form1::ShowPointsAlone() {
 }
 
 wright::Rgb Form1::Background() const {
-    return wright::ToRgb(palette().color(QPalette::Window));
+    return wright::colour::Black;
 }
 
 void Form1::mnuFileOpen_Click() {

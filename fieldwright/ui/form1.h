@@ -71,7 +71,8 @@ private:
     // The points' red circles on a cleared area: what a cancelled render leaves instead of half a field.
     void ShowPointsAlone();
     void BuildMenus();
-    // The drawing area has no colour of its own: it is cleared to the window's background.
+    // The drawing area is black, as the other editors' canvases are: the field's white marks must show
+    // whatever colour the desktop gives windows.
     wright::Rgb Background() const;
 
     wright::Desktop& desktop_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace wright {
 
@@ -40,6 +41,11 @@ public:
 
     void SetInvert(bool on) { invert_ = on; }
 
+    // Every pixel of the picture, padding of the lines included (a picture of 32-bit pixels has none).
+    // Plain stores, not ones that bypass the caches: the drawing that follows a clear touches nearly every
+    // line of the picture again, and finds it in the cache.
+    void Fill(QRgb c) { std::fill_n(bits_, stride_ * h_, c); }
+
     void Put(int x, int y, QRgb c) {
         if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) ||
             static_cast<unsigned>(y) >= static_cast<unsigned>(h_))
@@ -60,6 +66,26 @@ public:
         const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
         long long err = dx - dy;
         int x = a.x(), y = a.y();
+        if (!invert_ && Inside(a) && Inside(b)) {
+            // The same walk with nothing to check per pixel: every pixel between two inside ends is inside.
+            const ptrdiff_t stepY = sy * stride_;
+            QRgb* px = bits_ + static_cast<ptrdiff_t>(y) * stride_ + x;
+            while (x != b.x() || y != b.y()) {
+                *px = c;
+                long long e2 = 2 * err;
+                if (e2 > -dy) {
+                    err -= dy;
+                    x += sx;
+                    px += sx;
+                }
+                if (e2 < dx) {
+                    err += dx;
+                    y += sy;
+                    px += stepY;
+                }
+            }
+            return true;
+        }
         while (x != b.x() || y != b.y()) {
             Put(x, y, c);
             long long e2 = 2 * err;
@@ -88,6 +114,11 @@ public:
     }
 
 private:
+    bool Inside(QPoint p) const {
+        return static_cast<unsigned>(p.x()) < static_cast<unsigned>(w_) &&
+               static_cast<unsigned>(p.y()) < static_cast<unsigned>(h_);
+    }
+
     static constexpr long long kMaxWalk = 1 << 16;
     QRgb* bits_;
     ptrdiff_t stride_;
@@ -126,28 +157,39 @@ void Canvas::FitPicture() {
 std::vector<std::string> Canvas::Execute(const DrawList& list) {
     FitPicture(); // a widget not shown yet has had no resize event
     std::vector<std::string> failed;
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    PixelWriter pixels(image_); // after the painter began, so both write the same pixels
-    auto setInvert = [&](bool on) {
-        p.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
-                                : QPainter::CompositionMode_SourceOver);
-    };
+    // The pixel writer first: taking the bits makes the picture our own (a copy handed out through Image()
+    // keeps the old pixels), so the painter, begun later on the same picture, writes the same pixels.
+    PixelWriter pixels(image_);
     bool invert = false;
+    // The painter only for what the pixel writer does not draw (circles, pictures, very long lines): begun
+    // on a full-screen picture it costs more than a whole field of short segments.
+    std::optional<QPainter> painter;
+    auto setInvert = [&](bool on) {
+        if (painter)
+            painter->setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
+                                           : QPainter::CompositionMode_SourceOver);
+    };
+    auto paint = [&]() -> QPainter& {
+        if (!painter) {
+            painter.emplace(&image_);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            setInvert(invert);
+        }
+        return *painter;
+    };
     // A line too long to walk is left to the painter, with a flat cap so it too leaves out its last pixel.
     auto line = [&](QPoint a, QPoint b, Rgb c) {
         if (pixels.Line(a, b, Argb(c)))
             return;
         QPen pen = OnePixel(invert ? colour::White : c);
         pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        p.drawLine(a, b);
+        paint().setPen(pen);
+        paint().drawLine(a, b);
     };
     for (const DrawOp& op : list.Ops()) {
         if (auto* o = std::get_if<ClearOp>(&op)) {
-            setInvert(false);
-            p.fillRect(image_.rect(), Q(o->colour));
-            setInvert(invert);
+            // Every pixel takes the colour, whatever the invert mode: written as whole words.
+            pixels.Fill(Argb(o->colour));
         } else if (auto* o = std::get_if<LineOp>(&op)) {
             line(QPoint(o->from.x, o->from.y), QPoint(o->to.x, o->to.y), o->colour);
         } else if (auto* o = std::get_if<PolylineOp>(&op)) {
@@ -158,6 +200,7 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
             // A square dot centred on the point: an odd width spreads evenly, an even one leans up-left.
             pixels.Square(QPoint(o->at.x, o->at.y), std::clamp(o->width, 1, 64), Argb(o->colour));
         } else if (auto* o = std::get_if<CircleOp>(&op)) {
+            QPainter& p = paint();
             p.setPen(OnePixel(invert ? colour::White : o->colour));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QPoint(o->centre.x, o->centre.y), o->radius, o->radius);
@@ -170,14 +213,15 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
                 failed.push_back(o->path);
                 continue;
             }
-            p.drawImage(0, 0, picture);
+            paint().drawImage(0, 0, picture);
         } else if (auto* o = std::get_if<InvertOp>(&op)) {
             invert = o->on;
             setInvert(invert);
             pixels.SetInvert(invert);
         }
     }
-    p.end();
+    if (painter)
+        painter->end();
     update();
     return failed;
 }

@@ -117,13 +117,13 @@ public:
     Size CanvasSize() const override { return kGravArea; }
     bool DrawsAnySize() const override { return true; }
 
-    // What the editor shows after opening the file: the area cleared to the window's own colour (it
-    // sets none of its own) and the rendered field.
-    Picture Render(const std::string& path, Size size, Rgb windowBackground) const override {
+    // What the editor shows after opening the file: the area cleared to black, as the window clears it
+    // whatever the desktop's colours, and the rendered field.
+    Picture Render(const std::string& path, Size size, Rgb) const override {
         field::GravDocument doc = field::ReadGravFile(path);
         Picture picture;
         picture.size = size;
-        picture.drawing.Clear(windowBackground);
+        picture.drawing.Clear(colour::Black);
         field::AddSegments(field::RenderField(doc.InUse(), size.width, size.height), picture.drawing);
         return picture;
     }

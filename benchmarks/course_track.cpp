@@ -77,4 +77,14 @@ BENCHMARK(BM_MouseMove)->Name("pointer_move_full_tables")->Unit(benchmark::kMill
 
 } // namespace
 
-WRIGHT_WINDOW_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+    windowbench::OffscreenUnlessTold();
+    QApplication app(argc, argv);
+    return benchtable::Run(argc, argv, [](const benchtable::Reporter& r) {
+        // Each gate count against 2 gates, measured side by side in this run.
+        for (int paths : {6, 20, 99})
+            benchtable::RateRatioRow(r, "path test, " + std::to_string(paths + 1) + " gates against 2",
+                                     "path_test_steps/" + std::to_string(paths), "path_test_steps/1",
+                                     paths == 99 ? ">= 0.70" : "");
+    });
+}

@@ -6,6 +6,8 @@
 #include "tempfolder.h"
 #include "trackfile.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -96,4 +98,4 @@ BENCHMARK(BM_CheckThousandFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+WRIGHT_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 #include "junkrecovery.h"
 #include "largestjunktree.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -57,4 +59,4 @@ BENCHMARK(BM_TakeUpLargestTree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+WRIGHT_BENCHMARK_MAIN()

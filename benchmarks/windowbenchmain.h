@@ -1,6 +1,8 @@
 #pragma once
 // The main of a benchmark that opens windows: offscreen unless told otherwise (QT_QPA_PLATFORM=xcb
 // with a DISPLAY measures a real window), one application, then the benchmarks.
+#include "benchtable.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -17,8 +19,5 @@ inline void OffscreenUnlessTold() {
     int main(int argc, char** argv) {                                                                        \
         windowbench::OffscreenUnlessTold();                                                                  \
         QApplication app(argc, argv);                                                                        \
-        benchmark::Initialize(&argc, argv);                                                                  \
-        benchmark::RunSpecifiedBenchmarks();                                                                 \
-        benchmark::Shutdown();                                                                               \
-        return 0;                                                                                            \
+        return benchtable::Run(argc, argv);                                                                  \
     }

@@ -3,6 +3,8 @@
 #include "pathtest.h"
 #include "track.h"
 
+#include "benchtable.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,7 +25,9 @@ std::unique_ptr<course::TrackDocument> OvalTrack(int gates) {
     doc->Checkpoints()[0] = {x1, y1, x2, y2};
     doc->SetCheckpointCount(1);
     for (int i = 0; i < gates; ++i) {
-        const double angle = 2 * M_PI * (i + 1) / (gates + 1);
+        // A quarter of the spacing on, so that a circuit of one point does not put its gate on the line
+        // from the start to it, where the ship would fly along the gate and never cross it.
+        const double angle = 2 * M_PI * (i + 1.25) / (gates + 1);
         auto [ix, iy] = at(angle, 120);
         auto [ox, oy] = at(angle, 200);
         doc->Paths()[static_cast<size_t>(i)] = {ix, iy, ox, oy, 0, 0, 0, 0};
@@ -47,7 +51,7 @@ void BM_LapSteps(benchmark::State& state) {
         state.SkipWithError("the oval lap did not finish");
     state.SetItemsProcessed(steps);
 }
-BENCHMARK(BM_LapSteps)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LapSteps)->Arg(1)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
 
 // The editor's step alone, without what `wright lap` records: the baseline of the figure above.
 void BM_PathTestStepsAlone(benchmark::State& state) {
@@ -63,8 +67,16 @@ void BM_PathTestStepsAlone(benchmark::State& state) {
     }
     state.SetItemsProcessed(steps);
 }
-BENCHMARK(BM_PathTestStepsAlone)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathTestStepsAlone)->Arg(1)->Arg(20)->Arg(99)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchtable::Run(argc, argv, [](const benchtable::Reporter& r) {
+        // A closed circuit of 99 path points against one of a single point (2 gates), in this run.
+        benchtable::RateRatioRow(r, "circuit, wright lap, 100 gates against 2", "BM_LapSteps/99",
+                                 "BM_LapSteps/1", ">= 0.70");
+        benchtable::RateRatioRow(r, "circuit, path test alone, 100 gates against 2",
+                                 "BM_PathTestStepsAlone/99", "BM_PathTestStepsAlone/1", ">= 0.70");
+    });
+}
