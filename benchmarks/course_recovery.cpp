@@ -29,7 +29,7 @@ void BM_SnapshotForKeeping(benchmark::State& state) {
     auto doc = bench::FullTrack();
     TrackSnapshot last = SnapshotTrack(*doc, {});
     for (auto _ : state) {
-        doc->Fences[50].Points[10].X += 1;
+        doc->Fences()[50].Points[10].X += 1;
         KeptTrackWindow kept = Kept(*doc, last);
         last = kept.Track;
         benchmark::DoNotOptimize(kept);

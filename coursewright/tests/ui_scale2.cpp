@@ -30,9 +30,9 @@ private slots:
             ClickScreenPixel(form.Pic1(), ScreenPixelsOf({101, 47})[i]);
             ClickScreenPixel(form.Pic1(), ScreenPixelsOf({203, 88})[i]);
         }
-        QCOMPARE(form.Document().CheckpointCount, 4);
+        QCOMPARE(form.Document().CheckpointCount(), 4);
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(form.Document().Checkpoints[i], (Checkpoint{101, 47, 203, 88}));
+            QCOMPARE(form.Document().Checkpoints()[i], (Checkpoint{101, 47, 203, 88}));
         QVERIFY2(desktop.Problems().empty(), desktop.Problems().c_str());
     }
 };

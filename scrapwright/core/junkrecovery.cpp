@@ -125,7 +125,7 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
 
 // Why piece n, with its rest put back, is no piece a load of its file gives; empty when it is one.
 std::string PieceFault(const JunkDocument& doc, int n) {
-    const JunkPiece& piece = doc.Pieces[static_cast<size_t>(n)];
+    const JunkPiece& piece = doc.Piece(n);
     if (piece.LastIndex < -1 || piece.LastIndex > MaxLastIndex)
         return "a last vertex slot of " + std::to_string(piece.LastIndex) + ", where a piece has slots 0 to " +
                std::to_string(MaxLastIndex);
@@ -133,10 +133,14 @@ std::string PieceFault(const JunkDocument& doc, int n) {
     const int parent = piece.Parent;
     if (n == 1 ? parent < 0 : parent < 1 || parent >= n)
         return "the parent " + std::to_string(parent) + ", which is no piece before it";
-    for (const auto& f : FloatFields)
-        if (!std::isfinite(piece.*f.field))
-            return std::string("a ") + f.name + " that is no number";
-    return {};
+    std::string fault;
+    ForEachStoredField([&](const auto& f) {
+        if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(piece.*f.member)>>) {
+            if (fault.empty() && !std::isfinite(piece.*f.member))
+                fault = std::string("a ") + f.name + " that is no number";
+        }
+    });
+    return fault;
 }
 
 } // namespace

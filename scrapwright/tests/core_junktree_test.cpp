@@ -112,7 +112,7 @@ TEST(JunkTreeSave, AwkwardNamesReadBackFromTheNextFileLineOrAreRefused) {
         SCOPED_TRACE(c.name);
         JunkDocument d;
         d.AddChunk(1, "root");
-        d.Nodes[2].Text = c.name;
+        d.SetNodeText(2, c.name);
         SavePlan plan = PlanTreeSave(d);
         EXPECT_EQ(plan.refusal.empty(), c.usable);
         if (!c.usable)

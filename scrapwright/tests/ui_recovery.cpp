@@ -258,7 +258,7 @@ private slots:
         typing.Recovery().WaitForWorker();
         const auto kept = TakeUpJunkTree(wright::ReadRecoveryEntry(typing.Recovery().EntryFolder().toStdString()),
                                          "recovered work");
-        QCOMPARE(kept.Doc.Pieces[1].HitPoints, 55.0f);
+        QCOMPARE(kept.Doc.Piece(1).HitPoints, 55.0f);
         QVERIFY(hitPoints->hasFocus()); // nothing took the focus away to keep it
         QVERIFY2(typingDesktop.Problems().empty(), typingDesktop.Problems().c_str());
         qputenv("XDG_DATA_HOME", dataHome_->path().toUtf8());

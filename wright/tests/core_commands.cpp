@@ -77,9 +77,9 @@ TEST(RunLap, TopSpeedNeverPassesTheLimit) {
         auto doc = std::make_unique<course::TrackDocument>();
         const float a = static_cast<float>(degrees) * 3.14159265f / 180;
         const float mx = 5000 * std::cos(a), my = 5000 * std::sin(a);
-        doc->CheckpointCount = 1;
-        doc->PathCount = 1;
-        course::PathPoint& gate = doc->Paths[0];
+        doc->SetCheckpointCount(1);
+        doc->SetPathCount(1);
+        course::PathPoint& gate = doc->Paths()[0];
         gate.X1 = mx - 50 * std::sin(a);
         gate.Y1 = my + 50 * std::cos(a);
         gate.X2 = mx + 50 * std::sin(a);
