@@ -73,7 +73,7 @@ struct LargestMeshesWindow {
         form.List1()->setCurrentRow(0);
         form.mnuRemove_Click();
         QApplication::processEvents();
-        form.History().Reset();
+        form.Session().History().Reset();
     }
 };
 

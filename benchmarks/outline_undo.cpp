@@ -41,19 +41,19 @@ void BM_UndoRedoLargestMeshes(benchmark::State& state) {
     // Room for the vertex: the mesh's last one taken off before the history starts.
     Select(form, 100);
     form.Command5_Click();
-    form.History().Reset();
+    form.Session().History().Reset();
     form.BigPic_MouseDown(Qt::LeftButton, 200, 120);
-    if (!Largest(form) || form.History().Count() != 1) {
+    if (!Largest(form) || form.Session().History().Count() != 1) {
         state.SkipWithError("no vertex added");
         return;
     }
     QApplication::processEvents();
     for (auto _ : state) {
-        form.Undo();
-        form.Redo();
+        form.Session().Undo();
+        form.Session().Redo();
         QApplication::processEvents();
     }
-    if (form.History().Count() != 1 || !Largest(form))
+    if (form.Session().History().Count() != 1 || !Largest(form))
         state.SkipWithError("undo and redo did not end where they began");
 }
 BENCHMARK(BM_UndoRedoLargestMeshes)->Name("undo_redo_200x101")->Unit(benchmark::kMillisecond);
@@ -70,7 +70,7 @@ void BM_HistoryOf1000Edits(benchmark::State& state) {
         }
         const size_t after = mallinfo2().uordblks;
         state.counters["history_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-        state.counters["steps"] = form.History().Count();
+        state.counters["steps"] = form.Session().History().Count();
     }
 }
 BENCHMARK(BM_HistoryOf1000Edits)->Name("history_of_1000_edits")->Unit(benchmark::kMillisecond)->Iterations(1);

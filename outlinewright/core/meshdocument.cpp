@@ -162,6 +162,20 @@ int MeshDocument::FirstUnsavedRow(const std::set<int>& passed) const {
     return -1;
 }
 
+std::vector<int> MeshDocument::UnsavedIds() const {
+    std::vector<int> ids;
+    for (int row = 0; row < MeshCount(); ++row) {
+        if (IsUnsaved(row))
+            ids.push_back(Id(row));
+    }
+    return ids;
+}
+
+int MeshDocument::RowOf(int id) const {
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
+}
+
 MeshesSnapshot MeshDocument::Snapshot() {
     MeshesSnapshot snapshot;
     snapshot.Current = currentMesh_;

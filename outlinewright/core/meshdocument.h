@@ -60,6 +60,8 @@ public:
     bool Shown(int row) const { return shown_.at(static_cast<size_t>(row)); }
     const std::vector<bool>& ShownFlags() const { return shown_; }
     int Id(int row) const { return ids_.at(static_cast<size_t>(row)); }
+    // The row of the mesh with the number, or -1 when no mesh in the list has it.
+    int RowOf(int id) const;
     // Always names an existing mesh while there is one; the list is empty only while the window starts.
     int16_t CurrentMesh() const { return currentMesh_; }
     const MeshRecord* Current() const;
@@ -102,6 +104,8 @@ public:
     // The first unsaved mesh whose number is not in `passed`, or -1.
     int FirstUnsavedRow(const std::set<int>& passed = {}) const;
     bool IsModified() const { return FirstUnsavedRow() >= 0; }
+    // The numbers of the unsaved meshes in list order.
+    std::vector<int> UnsavedIds() const;
 
     // The document for the undo history, sharing with the snapshot before whatever did not change.
     MeshesSnapshot Snapshot();

@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(form->List1()->currentRow(), 1);
         QCOMPARE(form->windowTitle(), QString("Qurzo 2do Editor - Wing"));
         QCOMPARE(form->Meshes().size(), size_t(2));
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
     }
 
     // Work left by a killed editor: the question in a real box, Recover clicked or Escape pressed.
@@ -251,10 +251,10 @@ private slots:
         QCOMPARE(form->List1()->count(), 1);
         QCOMPARE(form->List1()->item(0)->text(), QString(recover ? "Kept" : "Untitled"));
         QCOMPARE(form->Meshes()[0].VertexCount(), recover ? 1 : 0);
-        QCOMPARE(form->IsModified(), recover);
+        QCOMPARE(form->Session().IsModified(), recover);
         // Recovered, it is the window's own work until saved; left alone, it waits for the next start.
         QVERIFY(wright::HasRecoveryEntry(entry));
-        QCOMPARE(form->Recovery().EntryFolder().toStdString() == entry, recover);
+        QCOMPARE(form->Session().Recovery().EntryFolder().toStdString() == entry, recover);
     }
 };
 

@@ -62,7 +62,7 @@ int ChildEdits() {
     form.List1()->item(0)->setCheckState(Qt::Unchecked);
     form.List1()->setCurrentRow(1);
     form.Command7_Click();
-    return wright::testing::WaitToBeKilled(form.Recovery());
+    return wright::testing::WaitToBeKilled(form.Session().Recovery());
 }
 
 QStringList EntryFolders() {
@@ -81,8 +81,8 @@ class RecoveryTest : public QObject {
 
     // Whether the window's work is kept now, once the worker is done.
     bool Kept() {
-        form->Recovery().WaitForWorker();
-        const QString entry = form->Recovery().EntryFolder();
+        form->Session().Recovery().WaitForWorker();
+        const QString entry = form->Session().Recovery().EntryFolder();
         return !entry.isEmpty() && wright::HasRecoveryEntry(entry.toStdString());
     }
     void Keys(QKeyCombination keys) { QTest::keyClick(form.get(), keys.key(), keys.keyboardModifiers()); }
@@ -142,17 +142,17 @@ private slots:
         QCOMPARE(form->Meshes()[0].Closed, true);
         QCOMPARE(form->Meshes()[2].Closed, false);
         QCOMPARE(form->FileName(), InHome("rock.2do"));
-        QCOMPARE(form->History().Count(), 1);
-        QCOMPARE(form->History().UndoText(), QString("Recover"));
+        QCOMPARE(form->Session().History().Count(), 1);
+        QCOMPARE(form->Session().History().UndoText(), QString("Recover"));
 
         // The entry is the window's own now. One Ctrl+Z gives the window's own start back, with nothing
         // unsaved and so nothing kept; a redo the recovered meshes, kept again soon.
-        const QString entry = form->Recovery().EntryFolder();
+        const QString entry = form->Session().Recovery().EntryFolder();
         QVERIFY(!entry.isEmpty());
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Shows(*form).Differences(started), QString());
         QVERIFY(!form->PlaceCentreArmed());
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QVERIFY(!Kept());
         Keys(Qt::CTRL | Qt::Key_Y);
         QCOMPARE(Shows(*form).Differences(recovered), QString());
@@ -174,7 +174,7 @@ private slots:
         form->List1()->setCurrentRow(1);
         desktop->QueueSave(FileChoice::Chosen(InHome("fin2"), "fin2"));
         form->Command2_Click();
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QVERIFY(!Kept());
         QCOMPARE(EntryFolders(), QStringList());
         QCOMPARE(wright::ReadWholeFile(InHome("ship.2do")), files[0]);
@@ -192,7 +192,7 @@ private slots:
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(!form->OfferRecovery());
         QCOMPARE(Shows(*form).Differences(started), QString());
-        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(form->Session().History().Count(), 0);
         QCOMPARE(EntryFolders(), QStringList());
     }
 
@@ -229,7 +229,7 @@ private slots:
         QVERIFY2(QString::fromStdString(message).contains(said), message.c_str());
         QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Warning);
         QCOMPARE(Shows(*form).Differences(started), QString());
-        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(form->Session().History().Count(), 0);
         QCOMPARE(EntryFolders(), QStringList({"1-1"})); // kept for another try
     }
 };

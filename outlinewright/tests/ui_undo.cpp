@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, step);
         const Shown before = Now();
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         if (command == "add") {
             ClickUnit(2, 2);
         } else if (command == "centre") {
@@ -139,8 +139,8 @@ private slots:
         }
         const Shown after = Now();
         QVERIFY(!after.SameBesidesCaption(before));
-        QCOMPARE(form->History().Count(), steps + 1);
-        QCOMPARE(form->History().UndoText(), step);
+        QCOMPARE(form->Session().History().Count(), steps + 1);
+        QCOMPARE(form->Session().History().UndoText(), step);
 
         ClickEntry(1); // another selection is no change: undo goes back to where the change was made
         Keys(Qt::CTRL | Qt::Key_Z);
@@ -155,16 +155,16 @@ private slots:
 
     // The history stays small only while a step shares every mesh and entry it did not change.
     void unchangedMeshesAndEntriesAreShared() {
-        const auto first = form->History().Before();
-        QCOMPARE(form->History().Before().Entries, first.Entries);
+        const auto first = form->Session().History().Before();
+        QCOMPARE(form->Session().History().Before().Entries, first.Entries);
         ClickUnit(2, 2); // a vertex for the first mesh
-        const auto added = form->History().Before();
+        const auto added = form->Session().History().Before();
         QVERIFY(added.Entries != first.Entries);
         QVERIFY((*added.Entries)[0] != (*first.Entries)[0]);
         QCOMPARE((*added.Entries)[1], (*first.Entries)[1]);
         desktop->QueueInput("Hull");
         Menu("mnuRename");
-        const auto renamed = form->History().Before();
+        const auto renamed = form->Session().History().Before();
         QVERIFY((*renamed.Entries)[0] != (*added.Entries)[0]);
         QCOMPARE((*renamed.Entries)[0]->Mesh, (*added.Entries)[0]->Mesh);
         QCOMPARE((*renamed.Entries)[0]->Name, std::string("Hull"));
@@ -176,13 +176,13 @@ private slots:
         desktop->QueueInput("Fresh");
         Menu("mnuRemove");
         QCOMPARE(form->List1()->count(), 1);
-        QCOMPARE(form->History().UndoText(), QString("Remove mesh"));
+        QCOMPARE(form->Session().History().UndoText(), QString("Remove mesh"));
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Now().Differences(before, false), QString());
     }
 
     void refusedAndCancelledCommandsAreNoStep() {
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         desktop->QueueOpen(FileChoice::Cancel());
         desktop->QueueMessage();
         Click("Command1");
@@ -194,7 +194,7 @@ private slots:
         Click("Check1");   // the grid is the view's
         Click("Command7"); // armed only
         ClickEntry(1);
-        QCOMPARE(form->History().Count(), steps);
+        QCOMPARE(form->Session().History().Count(), steps);
         // Undo puts back the arming of the step it undoes, which here had none: the next press adds a
         // vertex.
         Click("Command7");
@@ -214,28 +214,28 @@ private slots:
         QCOMPARE(form->Meshes()[0].VertexCount(), vertices);
         text->setPlainText("filled by the window"); // nothing of its own to take back: the window's step
         QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form->History().RedoText(), QString("Add vertex"));
+        QCOMPARE(form->Session().History().RedoText(), QString("Add vertex"));
     }
 
     void unsavedMeshesAndUndoBackToTheSavedOne() {
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Click("Command4"); // Ship emptied
         ClickEntry(1);
         desktop->QueueSave(FileChoice::Chosen(tmp->File("rock"), "rock"));
         Click("Command2");
-        QVERIFY(!form->IsModified()); // Rock saved, Ship empty
+        QVERIFY(!form->Session().IsModified()); // Rock saved, Ship empty
         ClickUnit(5, 5);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Click("opt1_0"); // the drawing type is in no file
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         desktop->QueueOpen(FileChoice::Chosen(tmp->File("rock.2do"), "rock.2do"));
         Click("Command1");
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
         Keys(Qt::CTRL | Qt::Key_Y); // the loaded mesh comes back with its file
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
     }
 
     void closeAsksForEachUnsavedMesh_data() {
@@ -315,7 +315,7 @@ private slots:
         Click("Command7");
         ClickEntry(1); // the arming lasts until the next press on the canvas
         ClickUnit(3, 3);
-        QCOMPARE(form->History().UndoText(), QString("Move centre"));
+        QCOMPARE(form->Session().History().UndoText(), QString("Move centre"));
         QCOMPARE(form->Meshes()[1].X[0], 0.0f);
         ClickEntry(0);
         Keys(Qt::CTRL | Qt::Key_Z);
@@ -369,11 +369,11 @@ private slots:
         std::filesystem::copy_file(std::string(WRIGHT_SOURCE_DIR) + "/data/ship.2do", copy);
         desktop->QueueOpen(FileChoice::Chosen(copy, "ship.2do"));
         Click("Command1");
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         ClickEntry(1);
         desktop->QueueSave(FileChoice::Chosen(tmp->File("ship"), "ship"));
         Click("Command2");
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         // The close asks about the loaded mesh, and shows it as it asks.
         desktop->ForgetShown();
         desktop->QueueMessage(MessageAnswer::Cancel);

@@ -93,10 +93,7 @@ private:
 } // namespace
 
 Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
-    : QWidget(parent), desktop_(desktop),
-      history_([this] { return TakeSnapshot(); }, [this](const MeshesSnapshot& s) { RestoreSnapshot(s); }),
-      recovery_(
-          history_.Stack(), [this] { return IsModified(); }, [this] { return TakeForRecovery(); }) {
+    : QWidget(parent), desktop_(desktop), session_(desktop, this, SessionPort()) {
     setObjectName("frm2do");
     setWindowTitle(StartCaption);
     // A fixed border without a maximize button.
@@ -106,8 +103,7 @@ Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
     setFixedSize(785, 502);
     BuildControls();
     ConnectControls();
-    wright::InstallUndoKeys(
-        this, [this] { Undo(); }, [this] { Redo(); });
+    session_.InstallKeys();
 }
 
 Frm2do::~Frm2do() = default;
@@ -219,7 +215,7 @@ void Frm2do::ConnectControls() {
         const bool shown = item->checkState() == Qt::Checked;
         if (shown == doc_.Shown(row))
             return;
-        auto step = history_.Begin(shown ? "Show mesh" : "Hide mesh");
+        auto step = session_.History().Begin(shown ? "Show mesh" : "Hide mesh");
         doc_.ShowMesh(row, shown);
         SelectEntry(row);
     });
@@ -238,7 +234,7 @@ void Frm2do::ConnectControls() {
 
 void Frm2do::Start() {
     Form_Load();
-    history_.Reset();
+    session_.History().Reset();
 }
 
 void Frm2do::Form_Load() {
@@ -341,21 +337,9 @@ void Frm2do::ShowVertexData() {
 
 // ---- undo ----
 
-MeshesSnapshot Frm2do::TakeSnapshot() {
-    return doc_.Snapshot();
-}
-
 void Frm2do::RestoreSnapshot(const MeshesSnapshot& snapshot) {
     doc_.Restore(snapshot);
     ShowDocument();
-}
-
-void Frm2do::Undo() {
-    history_.Undo();
-}
-
-void Frm2do::Redo() {
-    history_.Redo();
 }
 
 } // namespace outline

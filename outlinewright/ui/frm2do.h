@@ -1,16 +1,14 @@
 #pragma once
 // The 2do editor's window: the canvas on which vertices are placed with the mouse, the preview, the
 // vertex data, the mesh list with its Rename / New / Remove menu, and the buttons that edit the current mesh.
-#include "crashrecovery.h"
+#include "documentsession.h"
 #include "meshcanvas.h"
 #include "meshdocument.h"
-#include "undohistory.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -68,18 +66,13 @@ public:
     void mnuNew_Click();
     void mnuRemove_Click();
 
-    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z).
-    void Undo();
-    void Redo();
-    wright::UndoHistory<MeshesSnapshot>& History() { return history_; }
-    // Whether a mesh holds vertices that are in no file (names and boxes are in no file).
-    bool IsModified() const { return doc_.IsModified(); }
-
-    // Unsaved meshes are kept against a crash; at start, work a killed editor left is offered once.
-    wright::CrashRecovery& Recovery() { return recovery_; }
-    // Asks whether to recover work left by an editor that did not close; Recover puts its meshes in
-    // place of the window's as one step. False when nothing was taken up.
-    bool OfferRecovery();
+    // The meshes' life: undo (Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z), unsaved work (a mesh holding vertices
+    // that are in no file; names and boxes are in no file), crash recovery, the close question asked
+    // about each unsaved mesh in turn, and the save through the dialog. Its path is FileName.
+    using MeshSession = wright::DocumentSession<MeshesSnapshot>;
+    MeshSession& Session() { return session_; }
+    // At start, meshes a killed editor left are offered back ("Recover"), in place of the window's.
+    bool OfferRecovery() { return session_.OfferRecovery(); }
 
     void RedrawAll();
     void DrawCanvas();
@@ -90,14 +83,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What the undo history and crash recovery call: the document as it stands, put back, kept on the
+    // What only the window knows, for its session: the document taken, put back and shown, kept on the
     // worker, and taken up from a kept entry.
-    MeshesSnapshot TakeSnapshot();
+    MeshSession::Port SessionPort();
     void RestoreSnapshot(const MeshesSnapshot& snapshot);
-    std::function<wright::RecoveryDocument()> TakeForRecovery();
-    // Puts recovered meshes in place as one step; false (message shown, window unchanged) when a kept
-    // file cannot be read.
-    bool TakeUpRecovered(const wright::RecoveryDocument& doc);
+    // Puts recovered meshes in place; false (message shown, window unchanged) when a kept file cannot
+    // be read.
+    bool TakeUpKept(const wright::RecoveryDocument& kept);
 
     // Saves the current mesh through the save dialog; false when cancelled or refused.
     bool SaveCurrentMesh();
@@ -140,10 +132,9 @@ private:
     QMenu* mnuPop_ = nullptr;
 
     MeshDocument doc_;
-    wright::UndoHistory<MeshesSnapshot> history_;
     MeshView view_;
-    int rowAtPress_ = -1;            // the list's selected entry when the left button went down on it
-    wright::CrashRecovery recovery_; // last: it reads the meshes until it is gone
+    int rowAtPress_ = -1; // the list's selected entry when the left button went down on it
+    MeshSession session_; // last: its crash recovery reads the meshes until it is gone
 };
 
 } // namespace outline

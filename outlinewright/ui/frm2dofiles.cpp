@@ -11,8 +11,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 
-#include <set>
-
 namespace outline {
 
 void Frm2do::Command1_Click() {
@@ -30,9 +28,11 @@ void Frm2do::Command1_Click() {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return;
     }
-    auto step = history_.Begin("Load");
-    if (doc_.AddLoadedMesh(choice->path, read))
-        ShowDocument();
+    auto step = session_.History().Begin("Load");
+    if (!doc_.AddLoadedMesh(choice->path, read))
+        return;
+    session_.SetPath(choice->path);
+    ShowDocument();
 }
 
 void Frm2do::Command2_Click() {
@@ -40,76 +40,63 @@ void Frm2do::Command2_Click() {
 }
 
 bool Frm2do::SaveCurrentMesh() {
-    const QString captionBefore = windowTitle();
-    std::optional<wright::FileChoice> choice =
-        wright::RunFileDialog(desktop_, this, wright::dialogs::MeshSave);
-    if (!choice)
+    if (!doc_.Current())
         return false;
-    const MeshRecord* mesh = doc_.Current();
-    if (!mesh)
-        return false;
-    try {
-        WriteMeshFile(choice->path, *mesh);
-    } catch (const wright::FileError& e) {
-        // A caption naming a file that was not written would read as success.
-        setWindowTitle(captionBefore);
-        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-        return false;
-    }
-    doc_.CurrentMeshSaved(choice->path);
-    // A save is no step: whether anything is left unsaved is looked at again here.
-    recovery_.Check();
-    return true;
+    return session_
+        .SaveThroughDialog(wright::dialogs::MeshSave,
+                           [this](const std::string& path) {
+                               WriteMeshFile(path, *doc_.Current());
+                               // The file holds the current mesh now, and every other mesh recorded
+                               // at that path is measured against it from here on.
+                               doc_.CurrentMeshSaved(path);
+                           })
+        .has_value();
 }
 
 void Frm2do::closeEvent(QCloseEvent* event) {
-    // Each mesh with unsaved vertices in turn, shown while the question is asked, as Save saves the
-    // current mesh alone; so Discard lets go of the mesh shown, and the next one is asked about.
-    std::set<int> discarded;
-    for (int row = doc_.FirstUnsavedRow(); row >= 0; row = doc_.FirstUnsavedRow(discarded)) {
-        if (row != doc_.CurrentMesh())
+    // Save writes the current mesh alone, so each unsaved mesh is shown while it is asked about, and
+    // Discard lets go of the mesh shown: the next one is then asked about.
+    wright::UnsavedItems meshes;
+    meshes.list = [this] { return doc_.UnsavedIds(); };
+    meshes.show = [this](int id) {
+        const int row = doc_.RowOf(id);
+        if (row >= 0 && row != doc_.CurrentMesh())
             SelectEntry(row);
-        const wright::MessageAnswer answer =
-            desktop_.ShowMessage(this, wright::SaveChangesQuestion, wright::MessageIcon::Question,
-                                 wright::MessageButtons::SaveDiscardCancel);
-        if (answer == wright::MessageAnswer::Discard) {
-            discarded.insert(doc_.Id(row));
-            continue;
-        }
-        if (answer != wright::MessageAnswer::Save || !SaveCurrentMesh()) {
-            event->ignore();
-            return;
-        }
+    };
+    meshes.save = [this](int) { return SaveCurrentMesh(); };
+    if (!session_.MayClose(meshes)) {
+        event->ignore();
+        return;
     }
     event->accept();
-    // Saved or discarded: nothing is left to recover.
-    recovery_.Forget();
 }
 
-// ---- crash recovery ----
+// ---- crash recovery and undo ----
 
-std::function<wright::RecoveryDocument()> Frm2do::TakeForRecovery() {
+Frm2do::MeshSession::Port Frm2do::SessionPort() {
+    MeshSession::Port port;
+    port.take = [this] { return doc_.Snapshot(); };
+    port.restore = [this](const MeshesSnapshot& snapshot) { RestoreSnapshot(snapshot); };
     // Taken here, on the window's thread; the meshes are shared, not copied.
-    return [kept = doc_.Keep()] { return MeshesToRecovery(kept); };
+    port.keep = [this] { return [kept = doc_.Keep()] { return MeshesToRecovery(kept); }; };
+    port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpKept(kept); };
+    port.showTakenUp = [this] { ShowDocument(); };
+    // Each mesh has a file of its own: the work is unsaved while any mesh's vertices are in no file.
+    port.isModified = [this] { return doc_.IsModified(); };
+    return port;
 }
 
-bool Frm2do::OfferRecovery() {
-    return recovery_.Offer(desktop_, this,
-                           [this](const wright::RecoveryDocument& doc) { return TakeUpRecovered(doc); });
-}
-
-bool Frm2do::TakeUpRecovered(const wright::RecoveryDocument& doc) {
+bool Frm2do::TakeUpKept(const wright::RecoveryDocument& kept) {
     // Every kept file is read before anything changes: a damaged one leaves the window as it was.
-    KeptMeshes kept;
+    KeptMeshes meshes;
     try {
-        kept = MeshesFromRecovery(doc, MaxMeshes);
+        meshes = MeshesFromRecovery(kept, MaxMeshes);
     } catch (const wright::FileError& e) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
-    auto step = history_.Begin("Recover");
-    doc_.TakeUp(std::move(kept));
-    ShowDocument();
+    doc_.TakeUp(std::move(meshes));
+    session_.SetPath(doc_.FileName());
     return true;
 }
 

@@ -57,7 +57,7 @@ void Frm2do::mnuRename_Click() {
     std::string answer = desktop_.InputBox(this, RenamePrompt, "", doc_.Name(row));
     if (answer.empty())
         return;
-    auto step = history_.Begin("Rename");
+    auto step = session_.History().Begin("Rename");
     doc_.RenameMesh(row, std::move(answer));
     // The caption and the drawing stay as they are until the entry is selected again.
     ShowList();
@@ -66,14 +66,14 @@ void Frm2do::mnuRename_Click() {
 void Frm2do::mnuNew_Click() {
     if (RefuseWhenListFull())
         return;
-    auto step = history_.Begin("New mesh");
+    auto step = session_.History().Begin("New mesh");
     AskForNewMesh();
 }
 
 void Frm2do::mnuRemove_Click() {
     if (!doc_.Current())
         return;
-    auto step = history_.Begin("Remove mesh");
+    auto step = session_.History().Begin("Remove mesh");
     doc_.RemoveCurrentMesh();
     ShowList();
     if (doc_.MeshCount() == 0) {

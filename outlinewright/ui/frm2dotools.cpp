@@ -28,7 +28,7 @@ void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
     const float cellX = CellUnder(view_, x);
     const float cellY = CellUnder(view_, y);
     // The arming is used up inside the step, so undo gives it back with the mesh it was armed on.
-    auto step = history_.Begin(doc_.PlaceCentreArmed() ? "Move centre" : "Add vertex");
+    auto step = session_.History().Begin(doc_.PlaceCentreArmed() ? "Move centre" : "Add vertex");
     switch (doc_.PressOnCanvas(cellX, cellY)) {
     case MeshDocument::Press::NoMesh:
         return;
@@ -53,7 +53,7 @@ void Frm2do::Check1_Click() {
 }
 
 void Frm2do::Command4_Click() {
-    auto step = history_.Begin("Clear Lines");
+    auto step = session_.History().Begin("Clear Lines");
     doc_.ClearLines();
     RedrawAll();
 }
@@ -61,7 +61,7 @@ void Frm2do::Command4_Click() {
 void Frm2do::Command5_Click() {
     if (!doc_.Current())
         return;
-    auto step = history_.Begin("Delete vertex");
+    auto step = session_.History().Begin("Delete vertex");
     doc_.DeleteVertex();
     RedrawAll();
 }
@@ -71,7 +71,7 @@ void Frm2do::Command7_Click() {
 }
 
 void Frm2do::opt1_Click(int index) {
-    auto step = history_.Begin("Drawing type");
+    auto step = session_.History().Begin("Drawing type");
     // The state of "Closed" once either button is clicked.
     doc_.SetClosed(index == 1);
     RedrawAll();
