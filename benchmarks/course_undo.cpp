@@ -56,7 +56,7 @@ struct FullWindow {
 // boxes set and the canvas redrawn, twice; then the repaint they asked for.
 void BM_UndoRedoFullTrack(benchmark::State& state) {
     FullWindow window;
-    if (!window.Full() || window.form.History().Count() != 0) {
+    if (!window.Full() || window.form.Session().History().Count() != 0) {
         state.SkipWithError("the full track did not load");
         return;
     }
@@ -66,7 +66,7 @@ void BM_UndoRedoFullTrack(benchmark::State& state) {
         window.form.Redo();
         QApplication::processEvents();
     }
-    if (window.form.History().Count() != 1)
+    if (window.form.Session().History().Count() != 1)
         state.SkipWithError("no step to undo");
 }
 BENCHMARK(BM_UndoRedoFullTrack)->Name("undo_redo_full_tables")->Unit(benchmark::kMillisecond);
@@ -80,7 +80,7 @@ void BM_HistoryOf1000Edits(benchmark::State& state) {
             window.TakeBackPointOf((i * 7) % MaxFences);
         const size_t after = mallinfo2().uordblks;
         state.counters["history_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-        state.counters["steps"] = window.form.History().Count();
+        state.counters["steps"] = window.form.Session().History().Count();
     }
 }
 BENCHMARK(BM_HistoryOf1000Edits)->Name("history_of_1000_edits")->Unit(benchmark::kMillisecond)->Iterations(1);

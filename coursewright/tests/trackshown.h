@@ -65,7 +65,7 @@ inline Shown Now(FrmEditorMain& form) {
     s.fenceControls = !ShownControl<QRadioButton>(form, "Opt1_1")->isHidden();
     s.caption = form.windowTitle();
     s.label = ShownControl<QLabel>(form, "Label1")->text();
-    s.filePath = form.FilePath();
+    s.filePath = form.Session().Path();
     for (int m = 0; m < 3; ++m) {
         if (ShownControl<QRadioButton>(form, QString("Opt1_%1").arg(m))->isChecked())
             s.mode = m;

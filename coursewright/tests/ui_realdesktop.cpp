@@ -249,7 +249,7 @@ private slots:
             QCOMPARE(answerer.seen, QStringList({"Save changes before closing?"}));
             QVERIFY(form->State().SecondEndPending);
             QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
-            QVERIFY(form->IsModified());
+            QVERIFY(form->Session().IsModified());
         }
         ModalAnswerer answerer;
         answerer.Then(ModalAnswerer::Click("Discard"))
@@ -259,7 +259,7 @@ private slots:
         Check(answerer);
         QCOMPARE(answerer.seen,
                  QStringList({"Save changes before closing?", "Open Qurzo Rally track", "Load cancelled."}));
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
     }
 
     // The question about a killed editor's work in a real box: a click on Recover takes it up as unsaved
@@ -293,8 +293,8 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY(answerer.seen[0].startsWith("Recover unsaved work from "));
         QCOMPARE(form->Document().CheckpointCount(), int16_t(recover ? 1 : 0));
-        QCOMPARE(form->IsModified(), recover);
-        form->Recovery().WaitForWorker();
+        QCOMPARE(form->Session().IsModified(), recover);
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         form.reset(); // before its entry's folder goes
         qputenv("XDG_DATA_HOME", dataHomeBefore);

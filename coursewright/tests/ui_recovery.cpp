@@ -105,7 +105,7 @@ int ChildEdits() {
     if (!QTest::qWaitForWindowExposed(&form))
         return 2;
     MakeEdits(form);
-    return wright::testing::WaitToBeKilled(form.Recovery());
+    return wright::testing::WaitToBeKilled(form.Session().Recovery());
 }
 
 } // namespace
@@ -158,15 +158,15 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, "Being typed");
-        QTRY_VERIFY_WITH_TIMEOUT(!form->Recovery().EntryFolder().isEmpty() && !form->Recovery().KeepingPending(),
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Session().Recovery().EntryFolder().isEmpty() && !form->Session().Recovery().KeepingPending(),
                                  3000);
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         const course::KeptTrackWindow kept = course::TakeUpTrackWindow(
-            wright::ReadRecoveryEntry(form->Recovery().EntryFolder().toStdString()), "kept.Track", {});
+            wright::ReadRecoveryEntry(form->Session().Recovery().EntryFolder().toStdString()), "kept.Track", {});
         QCOMPARE(kept.Track.Description, std::string("Being typed"));
         QVERIFY(box->hasFocus());
-        form->Recovery().Forget();
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().Forget();
+        form->Session().Recovery().WaitForWorker();
     }
 
     void aKilledWindowsWorkComesBackAsItWas() {
@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(recovered.label, QString("Oval.Track"));
 
         // Unsaved: closing asks.
-        QVERIFY(form->IsModified());
-        QCOMPARE(form->History().UndoText(), QString("Recover"));
+        QVERIFY(form->Session().IsModified());
+        QCOMPARE(form->Session().History().UndoText(), QString("Recover"));
         desktop->QueueMessage(MessageAnswer::Cancel);
         QVERIFY(!form->close());
         QCOMPARE(desktop->Messages().back(), std::string("Save changes before closing?"));
@@ -217,13 +217,13 @@ private slots:
         undone.filePath = started.filePath;
         undone.mode = started.mode;
         QVERIFY2(undone == started, qPrintable(Differences(undone, started)));
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
 
         // Redone and saved: the killed window's file, byte for byte; the entry goes with the save.
         QTest::keyClick(form->Pic1(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(Now(*form).track == edited.track);
         QCOMPARE(SaveAs(*form, *desktop, "recovered"), saved);
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(RecoveryEntryCount(), 0);
         form.reset(); // it holds its entry's lock until it goes, and the folder goes with the test
     }
@@ -260,9 +260,9 @@ private slots:
                      std::string("Cannot read \"recovered track.Track\": line 3 should "
                                  "hold a number, but the file ends before it."));
         QVERIFY(Now(*form) == started);
-        QCOMPARE(form->History().Count(), 0);
-        QVERIFY(!form->IsModified());
-        form->Recovery().WaitForWorker();
+        QCOMPARE(form->Session().History().Count(), 0);
+        QVERIFY(!form->Session().IsModified());
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(RecoveryEntryCount(), entriesAfter);
         form.reset();
     }

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(desktop->shown.back().request.initialFolder, wright::DataFolder("Rally"));
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Sample"));
         QCOMPARE(Label1(), QString("sample.Track"));
-        QCOMPARE(form->FilePath(), sample);
+        QCOMPARE(form->Session().Path(), sample);
         QCOMPARE(Find<QLineEdit>("Text3")->text(), QString("Sample"));
         QCOMPARE(Find<QListWidget>("List3")->count(), 2);
         QCOMPARE(form->Document().Fences()[0].Points[1].X, 590.f);
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Untitled"));
         QCOMPARE(Label1(), QString("Untitled.Track"));
         QCOMPARE(form->Document().PathCount(), int16_t(2));
-        QCOMPARE(form->FilePath(), sample);
+        QCOMPARE(form->Session().Path(), sample);
 
         // A bad file: one message naming file and line; track, path and captions as before.
         Press("Command6");
@@ -130,7 +130,7 @@ private slots:
                  "Cannot read \"" + badPath + "\": line 2 should hold a number, but it holds \"lots\".");
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - Sample"));
         QCOMPARE(Label1(), QString("Untitled.Track"));
-        QCOMPARE(form->FilePath(), sample);
+        QCOMPARE(form->Session().Path(), sample);
         QCOMPARE(form->Document().Checkpoints()[0].X1, 100.f);
     }
 
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(description->text(), QString("Big, wide loop"));
         QCOMPARE(form->windowTitle(), QString("Qurzo Track Editor - b"));
         QCOMPARE(Label1(), QString("b"));
-        QCOMPARE(form->FilePath(), dir->File("b.Track"));
+        QCOMPARE(form->Session().Path(), dir->File("b.Track"));
         TrackDocument back = course::ReadTrackFile(dir->File("b.Track"), {});
         QCOMPARE(back.Laps, std::string("100"));
         QCOMPARE(back.Rescale, std::string("0.01"));

@@ -122,7 +122,7 @@ private slots:
         if (command == "path")
             Mode(2);
         const Shown before = Now();
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         if (command == "checkpoint" || command == "fence" || command == "path") {
             Click(400, 200);
         } else if (command == "close") {
@@ -143,18 +143,18 @@ private slots:
             desktop->QueueMessage(MessageAnswer::Discard); // the New is unsaved work
             desktop->QueueOpen(FileChoice::Chosen(dir->File("before.Track"), "before.Track"));
             Press("Command3");
-            QCOMPARE(form->History().Count(), steps + 2);
+            QCOMPARE(form->Session().History().Count(), steps + 2);
         } else {
             Press(command.toLatin1().constData());
         }
         const Shown after = Now();
         QVERIFY(!after.SameTrack(before) || command == "load");
-        QCOMPARE(form->History().UndoText(), step);
+        QCOMPARE(form->Session().History().UndoText(), step);
         if (command == "load") {
             Keys(Qt::CTRL | Qt::Key_Z); // the Load
             Keys(Qt::CTRL | Qt::Key_Z); // the New
         } else {
-            QCOMPARE(form->History().Count(), steps + 1);
+            QCOMPARE(form->Session().History().Count(), steps + 1);
             Keys(Qt::CTRL | Qt::Key_Z);
         }
         QVERIFY2(Now().SameTrack(before), qPrintable(course::testing::Differences(Now(), before)));
@@ -172,14 +172,14 @@ private slots:
     }
 
     void refusedCommandsAndArmingAreNoStep() {
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         desktop->QueueMessage(MessageAnswer::Discard); // the work is unsaved
         desktop->QueueOpen(FileChoice::Cancel());
         desktop->QueueMessage();
         Press("Command3");
         Press("Command6");  // Refresh
         Press("Command12"); // Set Center: armed only
-        QCOMPARE(form->History().Count(), steps);
+        QCOMPARE(form->Session().History().Count(), steps);
         Keys(Qt::CTRL | Qt::Key_Z); // and dropped by undo, with the stage it set
         QVERIFY(!form->State().SetCentreArmed);
         QCOMPARE(form->State().PathStage, int16_t(2)); // before the centre click of the set-up
@@ -299,30 +299,30 @@ private slots:
         QTest::keyClicks(laps, "12");
         QTest::keyClick(laps, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), laps);
-        QCOMPARE(form->History().UndoText(), QString("Edit laps"));
+        QCOMPARE(form->Session().History().UndoText(), QString("Edit laps"));
         Type(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(laps->text(), QString("3"));
-        QCOMPARE(form->History().RedoText(), QString("Edit laps"));
+        QCOMPARE(form->Session().History().RedoText(), QString("Edit laps"));
         Type(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(laps->text(), QString("3"));
-        QCOMPARE(form->History().RedoText(), QString("Place path point"));
+        QCOMPARE(form->Session().History().RedoText(), QString("Place path point"));
     }
 
     void cleanAfterSaveAndLoadAndUndoBackToThem() {
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         SaveAs("a");
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Click(10, 10);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Press("Command7");
         desktop->QueueMessage(MessageAnswer::Discard); // the New is unsaved work
         desktop->QueueOpen(FileChoice::Chosen(dir->File("a.Track"), "a.Track"));
         Press("Command3");
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
     }
 
     // New and Load over unsaved work ask the close question first. Cancel, or a Save that does not go
@@ -348,7 +348,7 @@ private slots:
         SaveAs("other");
         Click(400, 400); // unsaved: half a checkpoint
         const Shown before = Now();
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         desktop->ForgetShown();
         desktop->QueueMessage(MessageAnswer(answer));
         if (answer == int(MessageAnswer::Save)) {
@@ -365,11 +365,12 @@ private slots:
                  answer == int(MessageAnswer::Save) && saveWorks);
         if (!replaced) {
             QVERIFY2(Now() == before, qPrintable(course::testing::Differences(Now(), before)));
-            QCOMPARE(form->History().Count(), steps);
-            QVERIFY(form->IsModified());
+            QCOMPARE(form->Session().History().Count(), steps);
+            QVERIFY(form->Session().IsModified());
             return;
         }
-        QCOMPARE(form->History().UndoText(), command == "Command7" ? QString("New") : QString("Load"));
+        QCOMPARE(form->Session().History().UndoText(),
+                 command == "Command7" ? QString("New") : QString("Load"));
         Keys(Qt::CTRL | Qt::Key_Z); // the replaced work is a Ctrl+Z away still
         QVERIFY(Now().SameTrack(before));
     }

@@ -51,20 +51,7 @@ void Refill(QListWidget* list, int count, std::string (*entry)(int), int row) {
 
 FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop), doc_(std::make_unique<TrackDocument>()),
-      history_([this] { return TakeSnapshot(); }, [this](const TrackSnapshot& s) { RestoreSnapshot(s); }),
-      recovery_(
-          // A box being typed in is unsaved work before its edit becomes a step.
-          history_.Stack(), [this] { return history_.IsModified() || history_.EditOpen(); },
-          [this]() -> std::function<wright::RecoveryDocument()> {
-              // Copied here, turned into the file on the worker.
-              KeptTrackWindow kept;
-              kept.Track = CurrentSnapshot();
-              kept.FilePath = filePath_;
-              kept.FileLabel = label1_->text().toStdString();
-              kept.Mode = state_.Mode;
-              kept.Selected = {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()};
-              return [kept = std::move(kept)] { return KeepTrackWindow(kept); };
-          }) {
+      session_(desktop, this, SessionPort()) {
     setObjectName("FrmEditorMain");
     setWindowTitle("Qurzo Rally Track Editor");
     // A fixed border without a maximize button.
@@ -77,6 +64,26 @@ FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
 }
 
 FrmEditorMain::~FrmEditorMain() = default;
+
+FrmEditorMain::TrackSession::Port FrmEditorMain::SessionPort() {
+    TrackSession::Port port;
+    port.take = [this] { return TakeSnapshot(); };
+    port.restore = [this](const TrackSnapshot& s) { RestoreSnapshot(s); };
+    port.keep = [this]() -> std::function<wright::RecoveryDocument()> {
+        // Copied here, turned into the file on the worker.
+        KeptTrackWindow kept;
+        kept.Track = CurrentSnapshot();
+        kept.FilePath = session_.Path();
+        kept.FileLabel = label1_->text().toStdString();
+        kept.Mode = state_.Mode;
+        kept.Selected = {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()};
+        return [kept = std::move(kept)] { return KeepTrackWindow(kept); };
+    };
+    port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); };
+    // A box being typed in is unsaved work before its edit becomes a step: it is kept, and asked about.
+    port.isModified = [this] { return session_.History().IsModified() || session_.History().EditOpen(); };
+    return port;
+}
 
 void FrmEditorMain::BuildControls() {
     pic1_ = new wright::Canvas(this, Qt::black);
@@ -182,20 +189,21 @@ void FrmEditorMain::ConnectControls() {
     for (const Box& b : boxes) {
         connect(b.box, &QLineEdit::textEdited, this,
                 [this, box = b.box, name = QString(b.name), text = b.text] {
-                    if (!history_.EditOpen()) {
+                    wright::UndoHistory<TrackSnapshot>& history = session_.History();
+                    if (!history.EditOpen()) {
                         const std::string textBefore = lastSnapshot_.*text;
-                        TrackSnapshot before = history_.Before();
+                        TrackSnapshot before = history.Before();
                         before.*text = textBefore;
-                        history_.BeginEdit(name, std::move(before), box);
+                        history.BeginEdit(name, std::move(before), box);
                     }
-                    recovery_.Check(); // kept while the box still has the focus
+                    session_.Recovery().Check(); // kept while the box still has the focus
                 });
-        connect(b.box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
+        connect(b.box, &QLineEdit::editingFinished, this, [this] { session_.History().EndEdit(); });
     }
     connect(check1_, &QCheckBox::clicked, this, [this](bool on) {
-        TrackSnapshot before = history_.Before();
+        TrackSnapshot before = session_.History().Before();
         before.ScreenWrapping = !on; // the box has already changed
-        history_.Record("Screen wrapping", std::move(before));
+        session_.History().Record("Screen wrapping", std::move(before));
     });
     wright::InstallUndoKeys(
         this, [this] { Undo(); }, [this] { Redo(); });
@@ -240,12 +248,12 @@ void FrmEditorMain::RestoreSnapshot(const TrackSnapshot& snapshot) {
 
 void FrmEditorMain::Undo() {
     if (!testing_)
-        history_.Undo();
+        session_.Undo();
 }
 
 void FrmEditorMain::Redo() {
     if (!testing_)
-        history_.Redo();
+        session_.Redo();
 }
 
 // ---- drawing ----
@@ -370,11 +378,12 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
         return;
     const auto [px, py] = PointerSpot(x, y);
     std::string refused;
-    auto step = history_.Begin(button != Qt::LeftButton                         ? "Close fence"
-                               : state_.Mode == AddCheckpoints                  ? "Place checkpoint"
-                               : state_.Mode == AddFencePoints                  ? "Add fence point"
-                               : state_.SetCentreArmed && state_.PathStage == 2 ? "Move centre"
-                                                                                : "Place path point");
+    auto step =
+        session_.History().Begin(button != Qt::LeftButton                         ? "Close fence"
+                                 : state_.Mode == AddCheckpoints                  ? "Place checkpoint"
+                                 : state_.Mode == AddFencePoints                  ? "Add fence point"
+                                 : state_.SetCentreArmed && state_.PathStage == 2 ? "Move centre"
+                                                                                  : "Place path point");
     if (button != Qt::LeftButton) {
         // Any other button closes the selected fence.
         if (state_.Mode == AddFencePoints) {
@@ -419,7 +428,7 @@ void FrmEditorMain::SelectOption(int index) {
 }
 
 void FrmEditorMain::Command1_Click() {
-    auto step = history_.Begin("Add fence");
+    auto step = session_.History().Begin("Add fence");
     std::string refused = AddNewFence(*doc_);
     if (!refused.empty()) {
         Refuse(refused);
@@ -432,7 +441,7 @@ void FrmEditorMain::Command1_Click() {
 }
 
 void FrmEditorMain::Command2_Click() {
-    auto step = history_.Begin("Delete fence");
+    auto step = session_.History().Begin("Delete fence");
     DeleteFence(*doc_, list2_->currentRow());
     if (doc_->LastFence() < 0) {
         // The chosen option stays as it was, hidden or not.
@@ -470,7 +479,7 @@ bool FrmEditorMain::Form_KeyDown(int key) {
     if (ShortcutsOff())
         return false;
     // Backspace takes back the last placement, itself a step that Ctrl+Z takes back in turn.
-    auto step = history_.Begin("Take back");
+    auto step = session_.History().Begin("Take back");
     if (key == Qt::Key_Backspace) {
         switch (state_.Mode) {
         case AddCheckpoints:

@@ -1,11 +1,10 @@
 #pragma once
 // The track editor's only window: the 640 x 480 canvas, the adding modes, the three lists, the track
 // options, the file commands and the AI path test.
-#include "crashrecovery.h"
+#include "documentsession.h"
 #include "pathtest.h"
 #include "track.h"
 #include "trackediting.h"
-#include "undohistory.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -45,7 +44,10 @@ public:
 
     TrackDocument& Document() { return *doc_; }
     EditState& State() { return state_; }
-    const std::string& FilePath() const { return filePath_; }
+    // The track's life: undo, unsaved work, its file, crash recovery, the close question. A box being
+    // typed in counts as unsaved work before its edit becomes a step.
+    using TrackSession = wright::DocumentSession<TrackSnapshot>;
+    TrackSession& Session() { return session_; }
     wright::Canvas* Pic1() const { return pic1_; }
     bool IsTesting() const { return testing_; }
     const PathTest& Run() const { return pathTest_; }
@@ -86,11 +88,6 @@ public:
     // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the text boxes keep the keys for their own typing.
     void Undo();
     void Redo();
-    wright::UndoHistory<TrackSnapshot>& History() { return history_; }
-    // Whether the track differs from the one last loaded or saved.
-    bool IsModified() const { return history_.IsModified(); }
-    // Keeps unsaved work against a crash.
-    wright::CrashRecovery& Recovery() { return recovery_; }
     // Once, after start-up: offers the work an editor that was killed left unsaved, and on Recover puts
     // it in place as one step, unsaved. False when nothing was taken up.
     bool OfferRecovery();
@@ -104,6 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TrackSession::Port SessionPort();
     TrackSnapshot TakeSnapshot();
     // The track as it stands, without becoming the snapshot the next one shares its fences with.
     TrackSnapshot CurrentSnapshot() const;
@@ -112,9 +110,6 @@ private:
     void RestoreSnapshot(const TrackSnapshot& snapshot);
     // RedrawAll with the given entries selected in List1, List2 and List3 (the last where -1).
     void ShowAll(const std::array<int16_t, 3>& rows);
-    // Before New or Load replaces unsaved work, the close question: Save (which must go through),
-    // Discard, or Cancel, which leaves everything as it was. True when the track may be replaced.
-    bool MayReplaceTrack();
     // Save's checks, dialog and writing; false when refused, cancelled or failed.
     bool SaveTrack();
     void BuildControls();
@@ -137,9 +132,7 @@ private:
     std::unique_ptr<TrackDocument> doc_;
     EditState state_;
     TrackSnapshot lastSnapshot_; // shares its fences with the next snapshot where they are unchanged
-    wright::UndoHistory<TrackSnapshot> history_;
-    wright::CrashRecovery recovery_;
-    std::string filePath_;
+    TrackSession session_;
     bool redrawing_ = false;
     // Where the cursor dot is drawn, if it is.
     wright::Pt cursorMark_{0, 0};

@@ -32,7 +32,7 @@ const std::string RecoveredName = std::string("recovered ") + RecoveredTrackFile
 void FrmEditorMain::Start(const std::string& commandLine) {
     Form_Load(commandLine);
     // What start-up opened is what is on disk.
-    history_.Reset();
+    session_.History().Reset();
     TakeSnapshot();
 }
 
@@ -42,7 +42,7 @@ void FrmEditorMain::Form_Load(const std::string& commandLine) {
     desktop_.ProcessEvents();
     doc_->Description = "Untitled";
     if (!commandLine.empty()) {
-        filePath_ = commandLine;
+        session_.SetPath(commandLine);
         std::error_code ec;
         if (std::filesystem::is_regular_file(commandLine, ec)) {
             // A file named on the command line is opened at once, as if chosen in the open dialog. The
@@ -59,22 +59,17 @@ void FrmEditorMain::SetLabel1(const std::string& text) {
     label1_->setText(Q(text));
 }
 
-bool FrmEditorMain::MayReplaceTrack() {
-    history_.EndEdit();
-    return wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); });
-}
-
 void FrmEditorMain::Command7_Click() {
-    if (!MayReplaceTrack())
+    if (!session_.MayReplace([this] { return SaveTrack(); }))
         return;
-    auto step = history_.Begin("New");
+    auto step = session_.History().Begin("New");
     doc_->New();
     text3_->setText(Q(doc_->Description));
     RedrawAll();
 }
 
 void FrmEditorMain::Command3_Click() {
-    if (!MayReplaceTrack())
+    if (!session_.MayReplace([this] { return SaveTrack(); }))
         return;
     const QString captionBefore = windowTitle();
     std::optional<wright::FileChoice> choice =
@@ -85,25 +80,25 @@ void FrmEditorMain::Command3_Click() {
     }
     bool loaded = false;
     {
-        auto step = history_.Begin("Load");
+        auto step = session_.History().Begin("Load");
         loaded = LoadTrackFile(choice->path, choice->fileTitle, captionBefore);
     }
     if (loaded)
-        history_.MarkSaved();
+        session_.MarkSaved();
 }
 
 bool FrmEditorMain::LoadTrackFile(const std::string& path, const std::string& fileTitle,
                                   const QString& captionBefore) {
-    const std::string pathBefore = filePath_;
+    const std::string pathBefore = session_.Path();
     const QString labelBefore = label1_->text();
-    filePath_ = path;
+    session_.SetPath(path);
     SetLabel1(fileTitle);
     std::unique_ptr<TrackDocument> read;
     try {
         read = std::make_unique<TrackDocument>(ReadTrackFile(path, *doc_));
     } catch (const wright::FileError& e) {
         // The track, its file and its captions stay those of before.
-        filePath_ = pathBefore;
+        session_.SetPath(pathBefore);
         SetLabel1(labelBefore.toStdString());
         setWindowTitle(captionBefore);
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
@@ -126,7 +121,7 @@ bool FrmEditorMain::SaveTrack() {
     bool saved = false;
     {
         // Save corrects the laps and rescale boxes and may ask for a description: that is a step too.
-        auto step = history_.Begin("Save");
+        auto step = session_.History().Begin("Save");
         saved = [&] {
             std::string laps = Text(text1_);
             if (!CheckTrackValue(laps, true)) {
@@ -167,31 +162,19 @@ bool FrmEditorMain::SaveTrack() {
                 return false;
             }
 
-            const QString captionBefore = windowTitle();
-            const QString labelBefore = label1_->text();
             std::optional<wright::FileChoice> choice =
-                wright::RunFileDialog(desktop_, this, wright::dialogs::TrackSave);
+                session_.SaveThroughDialog(wright::dialogs::TrackSave, [this](const std::string& path) {
+                    doc_->Laps = Text(text1_);
+                    doc_->Rescale = Text(text2_);
+                    doc_->ScreenWrapping = check1_->isChecked();
+                    WriteTrackFile(path, *doc_);
+                });
             if (!choice)
                 return false;
             SetLabel1(choice->fileTitle);
-            doc_->Laps = Text(text1_);
-            doc_->Rescale = Text(text2_);
-            doc_->ScreenWrapping = check1_->isChecked();
-            try {
-                WriteTrackFile(choice->path, *doc_);
-            } catch (const wright::FileError& e) {
-                // Captions naming a file that was not written would read as success.
-                setWindowTitle(captionBefore);
-                SetLabel1(labelBefore.toStdString());
-                desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
-                return false;
-            }
-            filePath_ = choice->path;
             return true;
         }();
     }
-    if (saved)
-        history_.MarkSaved();
     return saved;
 }
 
@@ -199,9 +182,7 @@ bool FrmEditorMain::OfferRecovery() {
     // Nothing may replace the track under a running path test (none runs at start).
     if (testing_)
         return false;
-    return recovery_.Offer(desktop_, this, [this](const wright::RecoveryDocument& recovered) {
-        return TakeUpRecovered(recovered);
-    });
+    return session_.OfferRecovery();
 }
 
 bool FrmEditorMain::TakeUpRecovered(const wright::RecoveryDocument& recovered) {
@@ -212,13 +193,12 @@ bool FrmEditorMain::TakeUpRecovered(const wright::RecoveryDocument& recovered) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
-    // One step, so the work is unsaved and one Ctrl+Z gives back the track the window started with. The
-    // file it came from and the name under the buttons are the window's, not the track's: undo leaves
-    // them, as it does after a load.
-    auto step = history_.Begin("Recover");
+    // The session makes this one step, so the work is unsaved and one Ctrl+Z gives back the track the
+    // window started with. The file it came from and the name under the buttons are the window's, not
+    // the track's: undo leaves them, as it does after a load.
     RestoreSnapshot(kept.Track);
     if (kept.FilePath)
-        filePath_ = *kept.FilePath;
+        session_.SetPath(*kept.FilePath);
     if (kept.FileLabel)
         SetLabel1(*kept.FileLabel);
     SelectOption(kept.Mode);

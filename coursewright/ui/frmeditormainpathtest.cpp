@@ -68,19 +68,17 @@ void FrmEditorMain::EndTest(bool showDone) {
 }
 
 void FrmEditorMain::closeEvent(QCloseEvent* event) {
-    history_.EndEdit();
     // A run under way ends first, without its message: its steps would go on under the question, and a
     // "Done" would come up on top of it. The track is shown again, as after any run.
     if (testing_) {
         EndTest(false);
         RedrawAll();
     }
-    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveTrack(); })) {
+    // Saved or discarded, the session lets the kept entry go: nothing is left to recover.
+    if (!session_.MayClose([this] { return SaveTrack(); })) {
         event->ignore();
         return;
     }
-    // Saved or discarded: nothing is left to recover.
-    recovery_.Forget();
     event->accept();
 }
 
