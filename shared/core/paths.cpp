@@ -56,8 +56,10 @@ void CopySamples(const fs::path& from, const fs::path& to,
 // so that a start cut short never leaves a half-filled folder that later starts would take as made.
 // Another editor starting at the same moment may win the rename, which is as good.
 void MakeFilledFolder(const fs::path& target, const std::function<void(const fs::path&)>& fill) {
-    const fs::path aside =
-        target.parent_path() / ("." + target.filename().string() + ".new-" + std::to_string(::getpid()));
+    // Built by appending: GCC 12 misreads `"." + std::string` as an overlapping copy in Release.
+    std::string asideName = ".";
+    asideName.append(target.filename().string()).append(".new-").append(std::to_string(::getpid()));
+    const fs::path aside = target.parent_path() / asideName;
     std::error_code ec;
     fs::remove_all(aside, ec);
     if (!fs::create_directory(aside, ec) && ec)

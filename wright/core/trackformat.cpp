@@ -132,7 +132,13 @@ void MovedPoints(Changes& changes, const std::string& prefix, const std::string&
         return PointText(Pixels(p.x, course::CanvasWidth), Pixels(p.y, course::CanvasHeight));
     };
     auto file = [](const TrackView::At& p) { return PointText(p.x, p.y); };
-    auto name = [&](size_t i) { return prefix + word + (numbered ? " " + std::to_string(i) : std::string()); };
+    // Built by appending: GCC 12 misreads `" " + std::to_string(i)` as an overlapping copy in Release.
+    auto name = [&](size_t i) {
+        std::string text = prefix + word;
+        if (numbered)
+            text.append(" ").append(std::to_string(i));
+        return text;
+    };
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
         if (file(a[i]) == file(b[i]))
