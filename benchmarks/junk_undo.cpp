@@ -40,12 +40,12 @@ struct LargestWindow {
         form.show();
         form.RootName = "Rock";
         form.LoadJunkTree(dir.string(), "_Rock.Junk");
-        form.History().Reset();
+        form.Session().History().Reset();
     }
     ~LargestWindow() {
         // The edits were benchmark's, not a designer's: nothing is kept for a recovery.
-        form.Recovery().Forget();
-        form.Recovery().WaitForWorker();
+        form.Session().Recovery().Forget();
+        form.Session().Recovery().WaitForWorker();
         fs::remove_all(dir);
     }
     // One vertex taken off a piece, as the Delete Vertex button does.
@@ -65,7 +65,7 @@ void BM_UndoRedoLargestTree(benchmark::State& state) {
         window.form.Redo();
         QApplication::processEvents();
     }
-    if (window.form.History().Count() != 1)
+    if (window.form.Session().History().Count() != 1)
         state.SkipWithError("no step to undo");
 }
 BENCHMARK(BM_UndoRedoLargestTree)->Unit(benchmark::kMillisecond);
@@ -79,7 +79,7 @@ void BM_HistoryOf1000Edits(benchmark::State& state) {
             window.DeleteVertexOf(1 + (i * 7) % 301);
         const size_t after = mallinfo2().uordblks;
         state.counters["history_MB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
-        state.counters["steps"] = window.form.History().Count();
+        state.counters["steps"] = window.form.Session().History().Count();
     }
 }
 BENCHMARK(BM_HistoryOf1000Edits)->Unit(benchmark::kMillisecond)->Iterations(1);

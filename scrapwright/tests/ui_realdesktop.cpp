@@ -268,7 +268,7 @@ private slots:
             Press("cmdLoad");
             QCOMPARE(loading.Problems(), QString());
         }
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Rename(answer == "save refused" ? "Rock:2" : "Pebble");
         ModalAnswerer answerer;
         if (answer == "save") // the renamed tree no longer uses the files it was loaded from: kept
@@ -310,9 +310,9 @@ private slots:
             Form1 crashed(crashedDesktop);
             crashed.Start();
             QTest::mouseClick(crashed.findChild<QPushButton*>("Command4"), Qt::LeftButton); // +x
-            QTRY_VERIFY(!crashed.Recovery().EntryFolder().isEmpty());
-            crashed.Recovery().WaitForWorker();
-            QVERIFY(wright::HasRecoveryEntry(crashed.Recovery().EntryFolder().toStdString()));
+            QTRY_VERIFY(!crashed.Session().Recovery().EntryFolder().isEmpty());
+            crashed.Session().Recovery().WaitForWorker();
+            QVERIFY(wright::HasRecoveryEntry(crashed.Session().Recovery().EntryFolder().toStdString()));
         } // gone without a close, as a crash leaves it
         auto entries = [] {
             return QDir(wright::CrashRecovery::Folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -326,7 +326,7 @@ private slots:
         QVERIFY2(escaping.seen.at(0).startsWith("Recover unsaved work from "),
                  qPrintable(escaping.seen.at(0)));
         QCOMPARE(entries(), 1);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
 
         ModalAnswerer recovering;
         recovering.Then(ModalAnswerer::Click("Recover"));
@@ -334,10 +334,10 @@ private slots:
         QCOMPARE(recovering.Problems(), QString());
         QCOMPARE(form->Document().Current().OffsetX, 1.0f);
         QCOMPARE(form->findChild<QLabel*>("Label3")->text(), QString("1,0"));
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
 
-        form->Recovery().Forget();
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().Forget();
+        form->Session().Recovery().WaitForWorker();
         wright::CrashRecovery::SetTimingForTests(2000, 10000); // the program's own
         qputenv("XDG_DATA_HOME", dataHomeBefore);
     }
@@ -374,7 +374,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(full.seen.size(), 1, 3000);
         Press("Command4");
         QTest::qWait(300);
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         QTest::qWait(100);
         wright::testing::SetWriteForTests(nullptr);
         QCOMPARE(full.Problems(), QString());
@@ -382,8 +382,8 @@ private slots:
         QVERIFY2(full.seen.at(0).contains("cannot be kept") && full.seen.at(0).contains("No space left on device"),
                  qPrintable(full.seen.at(0)));
 
-        form->Recovery().Forget();
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().Forget();
+        form->Session().Recovery().WaitForWorker();
         wright::CrashRecovery::SetTimingForTests(2000, 10000); // the program's own
         qputenv("XDG_DATA_HOME", dataHomeBefore);
     }

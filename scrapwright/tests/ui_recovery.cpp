@@ -72,7 +72,7 @@ int ChildEdits() {
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     MakeEdits(form, desktop, TreesIn(qEnvironmentVariable("XDG_DATA_HOME")));
-    return wright::testing::WaitToBeKilled(form.Recovery());
+    return wright::testing::WaitToBeKilled(form.Session().Recovery());
 }
 
 } // namespace
@@ -153,27 +153,27 @@ private slots:
         QVERIFY(ShownIn(*form) == expected_);
         QCOMPARE(form->windowTitle(), expectedCaption_);
         QCOMPARE(form->RootName, std::string("Rock"));
-        QCOMPARE(form->TreeFolder(), TreesIn(killed_.path()).string());
+        QCOMPARE(form->Session().Path(), TreesIn(killed_.path()).string());
 
         // Unsaved: closing asks.
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         desktop->QueueMessage(MessageAnswer::Cancel);
         form->close();
         QCOMPARE(desktop->Messages().back(), std::string(wright::SaveChangesQuestion));
         QVERIFY(form->isVisible());
 
         // One step: undo gives the start-up tree back, redo the recovered one.
-        QCOMPARE(form->History().Count(), 1);
-        QCOMPARE(form->History().UndoText(), QString("Recover"));
+        QCOMPARE(form->Session().History().Count(), 1);
+        QCOMPARE(form->Session().History().UndoText(), QString("Recover"));
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(ShownIn(*form) == started);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Y);
         QVERIFY(ShownIn(*form) == expected_);
 
         // Saved byte for byte as the killed editor would have; the save removes the entry.
         QCOMPARE(SavedInto(*form, fs::path(dataHome_->path().toStdString()) / "saved"), expectedSaved_);
-        form->Recovery().WaitForWorker();
+        form->Session().Recovery().WaitForWorker();
         QCOMPARE(RecoveryEntryCount(), 0);
     }
 
@@ -181,7 +181,7 @@ private slots:
         desktop->QueueMessage(MessageAnswer::Discard);
         QVERIFY(!form->OfferRecovery());
         QVERIFY(ShownIn(*form) == started);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QCOMPARE(RecoveryEntryCount(), 0);
     }
 
@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(said.find("\"recovered work/Rock_01_02.Junk\": line ") != std::string::npos, said.c_str());
         QCOMPARE(desktop->shown.at(1).icon, wright::MessageIcon::Critical);
         QVERIFY(ShownIn(*form) == started);
-        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(form->Session().History().Count(), 0);
         QCOMPARE(RecoveryEntryCount(), 1); // offered again at the next start
     }
 
@@ -234,7 +234,7 @@ private slots:
         const QString message = QString::fromStdString(desktop->Messages().at(1));
         QVERIFY2(message.contains(said) && message.contains(fact.section(' ', 0, 0)), qPrintable(message));
         QVERIFY(ShownIn(*form) == started);
-        QCOMPARE(form->History().Count(), 0);
+        QCOMPARE(form->Session().History().Count(), 0);
         QCOMPARE(RecoveryEntryCount(), 1);
     }
 
@@ -253,11 +253,11 @@ private slots:
         QTest::keyClick(hitPoints, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(hitPoints, "55");
         QVERIFY(hitPoints->hasFocus());
-        QTRY_VERIFY_WITH_TIMEOUT(!typing.Recovery().EntryFolder().isEmpty() && !typing.Recovery().KeepingPending(),
-                                 3000);
-        typing.Recovery().WaitForWorker();
-        const auto kept = TakeUpJunkTree(wright::ReadRecoveryEntry(typing.Recovery().EntryFolder().toStdString()),
-                                         "recovered work");
+        wright::CrashRecovery& recovery = typing.Session().Recovery();
+        QTRY_VERIFY_WITH_TIMEOUT(!recovery.EntryFolder().isEmpty() && !recovery.KeepingPending(), 3000);
+        recovery.WaitForWorker();
+        const auto kept =
+            TakeUpJunkTree(wright::ReadRecoveryEntry(recovery.EntryFolder().toStdString()), "recovered work");
         QCOMPARE(kept.Doc.Piece(1).HitPoints, 55.0f);
         QVERIFY(hitPoints->hasFocus()); // nothing took the focus away to keep it
         QVERIFY2(typingDesktop.Problems().empty(), typingDesktop.Problems().c_str());

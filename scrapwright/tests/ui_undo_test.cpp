@@ -135,7 +135,7 @@ private slots:
         // Typing a name is no step; the Rename is, and its undo puts back the name from before the typing.
         if (command == "cmdRename")
             W<QLineEdit>("Text1")->setText("Stone");
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         if (command == "add") {
             ClickCanvas(200, 120);
         } else if (command == "centre") {
@@ -169,7 +169,8 @@ private slots:
             desktop->QueueOpen(FileChoice::Chosen(root, "_Rock.Junk"));
             Press("Command8");
             Press("cmdLoad");
-            QVERIFY(form->History().Count() == steps + 1 || form->History().Count() == steps + 2);
+            const int count = form->Session().History().Count();
+            QVERIFY(count == steps + 1 || count == steps + 2);
             Keys(Qt::CTRL | Qt::Key_Z); // the Load
             const Shown cleared = Now();
             Keys(Qt::CTRL | Qt::Key_Y);
@@ -180,15 +181,15 @@ private slots:
             QVERIFY(Now() == before);
             Keys(Qt::CTRL | Qt::Key_Y);
             Keys(Qt::CTRL | Qt::Key_Y);
-            QCOMPARE(form->History().UndoText(), step);
+            QCOMPARE(form->Session().History().UndoText(), step);
             return;
         } else {
             Press(command.toLatin1().constData());
         }
         const Shown after = Now();
         QVERIFY(!(after == before));
-        QCOMPARE(form->History().Count(), steps + 1);
-        QCOMPARE(form->History().UndoText(), step);
+        QCOMPARE(form->Session().History().Count(), steps + 1);
+        QCOMPARE(form->Session().History().UndoText(), step);
 
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(Now() == before);
@@ -202,7 +203,7 @@ private slots:
     }
 
     void refusedAndCancelledCommandsAreNoStep() {
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         desktop->QueueInput(""); // a cancelled hit points box
         Press("Command2");
         desktop->QueueMessage(MessageAnswer::Discard); // over unsaved work, the load asks first
@@ -216,7 +217,7 @@ private slots:
         Press("Command1");
         ClickCanvas(100, 100); // the first click of a move
         Press("cmdRefresh");
-        QCOMPARE(form->History().Count(), steps);
+        QCOMPARE(form->Session().History().Count(), steps);
         QVERIFY(form->MoveHasStart);
         // Undo drops the armed Place Center and the move with its first click, together.
         Keys(Qt::CTRL | Qt::Key_Z);
@@ -230,7 +231,7 @@ private slots:
         box->selectAll();
         QTest::keyClicks(box, "123");
         QCOMPARE(form->Document().Current().Score, 123);
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         const int vertices = form->Document().Current().LastIndex;
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); // the box's own undo, while it has the focus
         QCOMPARE(box->text(), QString("10"));
@@ -240,7 +241,7 @@ private slots:
         QTest::keyClicks(box, "7");
         Press("cmdRefresh"); // the edit ends as the button takes the focus: one step for the box
         QCOMPARE(form->Document().Current().Score, 1077);
-        QCOMPARE(form->History().Count(), steps + 1);
+        QCOMPARE(form->Session().History().Count(), steps + 1);
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(form->Document().Current().Score, 10);
         QCOMPARE(box->text(), QString("10"));
@@ -330,15 +331,15 @@ private slots:
         QCOMPARE(form->Document().Piece(3).LastIndex, 0);
         Press("Command4"); // +x on the root, taken back: something to redo
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
-        const int steps = form->History().Count();
+        QVERIFY(!form->Session().IsModified());
+        const int steps = form->Session().History().Count();
 
         SelectNode(3);
         QCOMPARE(form->Document().CurrentPiece(), 3);
         QCOMPARE(form->Document().Piece(3).LastIndex, -1); // emptied, as selecting does
-        QVERIFY(!form->IsModified());
-        QCOMPARE(form->History().Count(), steps);
-        QVERIFY(form->History().CanRedo());
+        QVERIFY(!form->Session().IsModified());
+        QCOMPARE(form->Session().History().Count(), steps);
+        QVERIFY(form->Session().History().CanRedo());
         const Shown selected = Now();
         desktop->ForgetShown();
         form->close(); // nothing unsaved: no question
@@ -348,12 +349,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
         ClickCanvas(100, 100); // the next step on the piece takes the emptying with it
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         QCOMPARE(form->Document().Piece(3).LastIndex, 0);
         const Shown drawn = Now();
         Keys(Qt::CTRL | Qt::Key_Z);
         QVERIFY(Now() == selected);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Y);
         QVERIFY(Now() == drawn);
     }
@@ -374,7 +375,7 @@ private slots:
         desktop->QueueMessage(MessageAnswer::Yes); // the root's file is there
         Press("cmdSave");
         QVERIFY(fs::equivalent(fs::path(offered.toStdString()), tmp / "elsewhere"));
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         QVERIFY(fs::is_empty(tmp / "Junk"));
         QVERIFY(wright::ReadWholeFile((tmp / "elsewhere" / "_Rock.Junk").string()).find("\r\n1, 0\r\n") !=
                 std::string::npos);
@@ -393,10 +394,10 @@ private slots:
         QFETCH(bool, loads);
         QVERIFY(!Saved("other").empty());
         Press("Command4");
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         const Shown before = Now();
         const QString caption = form->windowTitle();
-        const int steps = form->History().Count();
+        const int steps = form->Session().History().Count();
         desktop->ForgetShown();
         desktop->QueueMessage(MessageAnswer(answer));
         const fs::path out = tmp / "saved";
@@ -418,12 +419,12 @@ private slots:
             QCOMPARE(desktop->shown.size(), size_t(1)); // no open dialog
             QVERIFY(Now() == before);
             QCOMPARE(form->windowTitle(), caption);
-            QVERIFY(form->IsModified());
-            QCOMPARE(form->History().Count(), steps);
+            QVERIFY(form->Session().IsModified());
+            QCOMPARE(form->Session().History().Count(), steps);
             return;
         }
-        QVERIFY(!form->IsModified());
-        QCOMPARE(form->History().UndoText(), QString("Load"));
+        QVERIFY(!form->Session().IsModified());
+        QCOMPARE(form->Session().History().UndoText(), QString("Load"));
     }
 
     // A save into the folder of the tree's former chain offers, once, to remove the files the saved
@@ -503,20 +504,20 @@ private slots:
     }
 
     void cleanAfterSaveAndLoadAndUndoBackToThem() {
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         QVERIFY(!Saved("a").empty());
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         ClickCanvas(20, 20);
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         desktop->QueueOpen(FileChoice::Chosen((tmp / "a" / "_Rock.Junk").string(), "_Rock.Junk"));
         Press("cmdLoad");
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
         Press("Command8");
-        QVERIFY(form->IsModified());
+        QVERIFY(form->Session().IsModified());
         Keys(Qt::CTRL | Qt::Key_Z);
-        QVERIFY(!form->IsModified());
+        QVERIFY(!form->Session().IsModified());
     }
 
     void closeAsks_data() { wright::testing::AddScriptedCloseQuestionRows(); }

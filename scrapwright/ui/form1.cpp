@@ -69,11 +69,20 @@ private:
 
 Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop),
-      history_([this] { return TakeSnapshot(); }, [this](const JunkSnapshot& s) { RestoreSnapshot(s); }),
-      recovery_(
-          // A property box being typed in has changed the piece already: that is unsaved work too.
-          history_.Stack(), [this] { return history_.IsModified() || history_.EditOpen(); },
-          [this] { return TakeForKeeping(); }) {
+      session_(desktop, this,
+               wright::DocumentSession<JunkSnapshot>::Port{
+                   .take = [this] { return TakeSnapshot(); },
+                   .restore = [this](const JunkSnapshot& s) { RestoreSnapshot(s); },
+                   .keep = [this] { return TakeForKeeping(); },
+                   .takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); },
+                   .showTakenUp = {},
+                   // A property box being typed in has changed the piece already: that is unsaved work too.
+                   .isModified =
+                       [this] {
+                           const auto& history = session_.History();
+                           return history.IsModified() || history.EditOpen();
+                       },
+               }) {
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");
     // A fixed single border without a maximize button.
@@ -205,12 +214,12 @@ void Form1::ConnectControls() {
     auto change = [this](QLineEdit* box, void (Form1::*handler)(), const char* step) {
         connect(box, &QLineEdit::textChanged, this, [this, box, handler, name = QString(step)] {
             if (!fillingBoxes_)
-                history_.BeginEdit(name, box);
+                session_.History().BeginEdit(name, box);
             (this->*handler)();
             if (!fillingBoxes_)
-                recovery_.Check(); // kept while the box still has the focus
+                session_.Recovery().Check(); // kept while the box still has the focus
         });
-        connect(box, &QLineEdit::editingFinished, this, [this] { history_.EndEdit(); });
+        connect(box, &QLineEdit::editingFinished, this, [this] { session_.History().EndEdit(); });
     };
     change(text2_, &Form1::Text2_Change, "Edit scale");
     change(text3_, &Form1::Text3_Change, "Edit odds");
@@ -251,7 +260,7 @@ void Form1::ConnectControls() {
 
 void Form1::Start() {
     Form_Load();
-    history_.Reset();
+    session_.History().Reset();
     if (desktop_.ScreenWidth() == 640)
         showMaximized();
     else
@@ -259,17 +268,14 @@ void Form1::Start() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    history_.EndEdit();
-    if (loading_ ||
-        !wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveWithDialog(); })) {
+    // Saved or discarded, the kept entry goes with the window: nothing is left to recover.
+    if (loading_ || !session_.MayClose([this] { return SaveWithDialog(); })) {
         event->ignore();
         return;
     }
     // Closing the main window ends the program, whatever other window is open.
     if (form2_)
         form2_->hide();
-    // Saved or discarded: nothing is left to recover.
-    recovery_.Forget();
     event->accept();
 }
 
@@ -320,12 +326,12 @@ void Form1::DropArming() {
 
 void Form1::Undo() {
     if (!loading_)
-        history_.Undo();
+        session_.Undo();
 }
 
 void Form1::Redo() {
     if (!loading_)
-        history_.Redo();
+        session_.Redo();
 }
 
 float Form1::CanvasHalfWidth() const {
@@ -454,7 +460,7 @@ void Form1::ShowCurrentPiece() {
 void Form1::mnuNewRock_Click() {
     if (loading_)
         return;
-    auto step = history_.Begin("New chunk");
+    auto step = session_.History().Begin("New chunk");
     int selected = NodeNumber(treeView1_->currentItem());
     if (selected < 1)
         return;
@@ -481,7 +487,7 @@ void Form1::mnuDeleteRock_Click() {
     int n = NodeNumber(treeView1_->currentItem());
     if (n <= 1)
         return;
-    auto step = history_.Begin("Delete chunk");
+    auto step = session_.History().Begin("Delete chunk");
     // The current piece follows its own piece, or falls to the deleted node's parent when it went
     // with the subtree; the selection follows the current piece.
     doc_.DeleteChunk(n);
@@ -496,7 +502,7 @@ void Form1::cmdRename_Click() {
 
 void Form1::RenameTree() {
     // The step's before holds the name the tree had, not the one just typed: undo puts that back.
-    auto step = history_.Begin("Rename");
+    auto step = session_.History().Begin("Rename");
     treeName_ = text1_->text().toStdString();
     doc_.RenameTree(treeName_);
     for (int n = 1; n <= doc_.NodeCount() && n < static_cast<int>(items_.size()); ++n)
@@ -540,7 +546,7 @@ void Form1::DrawJunkCanvas() {
 void Form1::cmdDrawNew_Click() {
     if (!doc_.HasCurrent())
         return;
-    auto step = history_.Begin("New outline");
+    auto step = session_.History().Begin("New outline");
     EmptyCurrentOutline();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The junk editor's main window: tree view, canvas, drawing tools, properties, load and save.
-#include "crashrecovery.h"
+#include "documentsession.h"
 #include "junkdocument.h"
 #include "junktree.h"
 #include "properties.h"
-#include "undohistory.h"
 
 #include <QWidget>
 
@@ -98,24 +97,20 @@ public:
     void Command8_Click();  // clear all
     void Command10_Click(); // background picture
 
-    // ---- undo and unsaved work ----
-    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the name box keeps the keys for its own typing.
+    // ---- undo, unsaved work and crash recovery ----
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the name box keeps the keys for its own typing. Nothing is
+    // taken back while a chain is loading.
     void Undo();
     void Redo();
-    wright::UndoHistory<JunkSnapshot>& History() { return history_; }
-    // Whether the tree differs from the one last loaded or saved.
-    bool IsModified() const { return history_.IsModified(); }
-
-    // ---- crash recovery ----
-    // Keeps the unsaved tree against a crash while it differs from its files.
-    wright::CrashRecovery& Recovery() { return recovery_; }
+    // The tree's life: its undo history, whether it differs from its files (a property box being typed
+    // in counts), the folder it was last loaded from or saved to (Path; empty for a tree that never
+    // was), keeping it against a crash and the close question.
+    wright::DocumentSession<JunkSnapshot>& Session() { return session_; }
     // Run once after start-up: offers work left by a junk editor that was killed, and on Recover shows
     // it as a load shows a tree, as one step ("Recover") that leaves it unsaved. False when nothing was
     // taken up.
-    bool OfferRecovery();
-    // The folder the tree was last loaded from or saved to; empty for a tree that never was.
-    const std::string& TreeFolder() const { return treeFolder_; }
-    // The files of the chain last loaded from or saved to TreeFolder, in chain order.
+    bool OfferRecovery() { return session_.OfferRecovery(); }
+    // The files of the chain last loaded from or saved to the session's folder, in chain order.
     const std::vector<std::string>& ChainFiles() const { return chainFiles_; }
 
     // Drawing-tool state.
@@ -167,16 +162,16 @@ private:
     // On the window's thread: the tree as it stands and what the window shows of it, and the work that
     // turns them into a recovery entry on the keeping's worker thread.
     std::function<wright::RecoveryDocument()> TakeForKeeping();
-    // Takes up a recovered tree; false (with the bad-file message) when it cannot be read.
+    // Takes up a recovered tree inside the session's "Recover" step; false (with the bad-file message)
+    // when it cannot be read. It lets no events run.
     bool TakeUpRecovered(const wright::RecoveryDocument& kept);
 
     wright::Desktop& desktop_;
     JunkDocument doc_;
     JunkSnapshot lastSnapshot_; // shares its pieces with the next snapshot where they are unchanged
-    wright::UndoHistory<JunkSnapshot> history_;
-    wright::CrashRecovery recovery_;
-    std::string treeFolder_;
-    std::vector<std::string> chainFiles_; // the files of the chain last loaded or saved, in treeFolder_
+    // After the document and the last snapshot: its history takes and restores them.
+    wright::DocumentSession<JunkSnapshot> session_;
+    std::vector<std::string> chainFiles_; // the files of the chain last loaded or saved, in session_.Path()
     // The name the tree was last named from (start-up, Rename, New chunk, Load, Recover); undo puts the
     // name box back to it with the tree, and typing in the box alone changes nothing here.
     std::string treeName_ = "My Junk";

@@ -61,17 +61,16 @@ void Form1::cmdLoad_Click() {
         return;
     // A load replaces the whole tree: unsaved work gets the close question first, and Cancel (or a
     // save that did not go through) leaves everything as it was.
-    history_.EndEdit();
-    if (!wright::MayClose(desktop_, this, history_.IsModified(), [this] { return SaveWithDialog(); }))
+    if (!session_.MayReplace([this] { return SaveWithDialog(); }))
         return;
     bool taken = false;
     {
         // The load is one step; the name box and the caption are the window's, not the tree's.
-        auto step = history_.Begin("Load");
+        auto step = session_.History().Begin("Load");
         taken = LoadWithDialog();
     }
     if (taken)
-        history_.MarkSaved();
+        session_.MarkSaved();
 }
 
 bool Form1::LoadWithDialog() {
@@ -95,7 +94,7 @@ bool Form1::LoadWithDialog() {
         setWindowTitle(captionBefore);
         return false;
     }
-    treeFolder_ = wright::FolderOf(choice->path);
+    session_.SetPath(wright::FolderOf(choice->path));
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
@@ -103,8 +102,8 @@ bool Form1::LoadWithDialog() {
     ShowCurrentPiece();
     // The tree's folder is the one it was read from: the next save offers it.
     std::error_code ec;
-    if (std::filesystem::is_directory(treeFolder_, ec))
-        SaveFolderDialog()->SetFolder(QString::fromStdString(treeFolder_));
+    if (std::filesystem::is_directory(session_.Path(), ec))
+        SaveFolderDialog()->SetFolder(QString::fromStdString(session_.Path()));
     return true;
 }
 
@@ -151,7 +150,7 @@ bool Form1::LoadJunkTree(const std::string& folder, const std::string& name) {
     showNodesRead();
     doc_ = std::move(loaded);
     emptied_.clear();
-    treeFolder_ = folder;
+    session_.SetPath(folder);
     chainFiles_ = result.files;
     if (!result.message.empty())
         desktop_.ShowMessage(this, result.message, wright::MessageIcon::Information);
@@ -166,7 +165,7 @@ void Form1::cmdSave_Click() {
 bool Form1::SaveWithDialog() {
     if (loading_)
         return false;
-    history_.EndEdit();
+    session_.History().EndEdit();
     // A name no file can carry is refused before the folder is asked for.
     if (SavePlan plan = PlanTreeSave(doc_); !plan.refusal.empty()) {
         ShowError(plan.refusal);
@@ -226,21 +225,22 @@ bool Form1::SaveJunkTree(const std::string& folder) {
         return false;
     }
     OfferToRemoveUnusedFiles(folder, plan);
-    treeFolder_ = folder;
     chainFiles_.clear();
     for (const PlannedFile& f : plan.files)
         chainFiles_.push_back(f.baseName + ".Junk");
     SetCaption("Qurzo Junk Editor - " + rootBase);
     ShowPieceProperties();
     // The scales and child counts the save put right are what is on disk now.
-    history_.MarkSaved();
+    session_.SetPath(folder);
+    session_.MarkSaved();
     return true;
 }
 
 void Form1::OfferToRemoveUnusedFiles(const std::string& folder, const SavePlan& plan) {
     std::error_code ec;
     // Only the folder the former chain lives in holds its files.
-    if (treeFolder_.empty() || chainFiles_.empty() || !std::filesystem::equivalent(treeFolder_, folder, ec))
+    const std::string& former = session_.Path();
+    if (former.empty() || chainFiles_.empty() || !std::filesystem::equivalent(former, folder, ec))
         return;
     std::set<std::string> used;
     for (const PlannedFile& f : plan.files)
@@ -273,18 +273,13 @@ void Form1::OfferToRemoveUnusedFiles(const std::string& folder, const SavePlan& 
 std::function<wright::RecoveryDocument()> Form1::TakeForKeeping() {
     // The snapshot shares its pieces with the history; the worker reads nothing of the window.
     JunkSnapshot tree = doc_.Snapshot(lastSnapshot_);
-    JunkWindowFacts window{text1_->text().toStdString(), RootName,   OpenedName, treeFolder_,
+    JunkWindowFacts window{text1_->text().toStdString(), RootName,   OpenedName, session_.Path(),
                            windowTitle().toStdString(),  chainFiles_};
     return [tree = std::move(tree), window = std::move(window)] {
         JunkDocument doc;
         doc.Restore(tree);
         return KeepJunkTree(doc, window);
     };
-}
-
-bool Form1::OfferRecovery() {
-    return recovery_.Offer(desktop_, this,
-                           [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); });
 }
 
 bool Form1::TakeUpRecovered(const wright::RecoveryDocument& kept) {
@@ -297,29 +292,27 @@ bool Form1::TakeUpRecovered(const wright::RecoveryDocument& kept) {
         ShowError(e.what());
         return false;
     }
-    {
-        // One step, so the recovered tree is unsaved and one undo goes back to the tree the window
-        // started with; the names and the caption are the window's, as after a load.
-        auto step = history_.Begin("Recover");
-        doc_ = std::move(recovered.Doc);
-        emptied_.clear();
-        DropArming();
-        treeName_ = recovered.Window.NameBox;
-        text1_->setText(QString::fromStdString(recovered.Window.NameBox));
-        text1_->setCursorPosition(0);
-        RebuildTreeView();
-        ShowCurrentPiece();
-    }
+    // The session makes this one step, "Recover", so the recovered tree is unsaved and one undo goes
+    // back to the tree the window started with; the names and the caption are the window's, as after
+    // a load.
+    doc_ = std::move(recovered.Doc);
+    emptied_.clear();
+    DropArming();
+    treeName_ = recovered.Window.NameBox;
+    text1_->setText(QString::fromStdString(recovered.Window.NameBox));
+    text1_->setCursorPosition(0);
+    RebuildTreeView();
+    ShowCurrentPiece();
     RootName = recovered.Window.RootName;
     OpenedName = recovered.Window.OpenedName;
-    treeFolder_ = recovered.Window.Folder;
+    session_.SetPath(recovered.Window.Folder);
     chainFiles_ = recovered.Window.Chain;
     if (!recovered.Window.Caption.empty())
         SetCaption(recovered.Window.Caption);
     // The next save offers the folder the tree came from, as it would have before the crash.
     std::error_code ec;
-    if (!treeFolder_.empty() && std::filesystem::is_directory(treeFolder_, ec))
-        SaveFolderDialog()->SetFolder(QString::fromStdString(treeFolder_));
+    if (!session_.Path().empty() && std::filesystem::is_directory(session_.Path(), ec))
+        SaveFolderDialog()->SetFolder(QString::fromStdString(session_.Path()));
     return true;
 }
 

@@ -32,7 +32,7 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
     const float cx = CanvasHalfWidth();
     const float cy = CanvasHalfHeight();
     JunkPiece& piece = doc_.Current();
-    auto step = history_.Begin(MoveArmed && MoveHasStart ? "Move piece"
+    auto step = session_.History().Begin(MoveArmed && MoveHasStart ? "Move piece"
                                : PlaceCentreArmed        ? "Move centre"
                                                          : "Add vertex");
 
@@ -84,7 +84,7 @@ void Form1::pic1_MouseMove(double x, double y) {
 void Form1::cmdDrawDel_Click() {
     if (!doc_.HasCurrent())
         return;
-    auto step = history_.Begin("Delete vertex");
+    auto step = session_.History().Begin("Delete vertex");
     DeleteVert(doc_.Current());
     DrawJunkCanvas();
 }
@@ -92,7 +92,7 @@ void Form1::cmdDrawDel_Click() {
 void Form1::cmdDrawEnd_Click() {
     if (!doc_.HasCurrent())
         return;
-    auto step = history_.Begin("End outline");
+    auto step = session_.History().Begin("End outline");
     if (!EndDrawing(doc_.Current())) {
         desktop_.ShowMessage(this, OutlineFullOnEnd, wright::MessageIcon::Information);
         return;
@@ -107,7 +107,7 @@ void Form1::cmdDrawCenter_Click() {
 void Form1::cmdAutoCenter_Click() {
     if (!doc_.HasCurrent())
         return;
-    auto step = history_.Begin("Auto centre");
+    auto step = session_.History().Begin("Auto centre");
     AutoCenter(doc_.Current());
     DrawJunkCanvas();
 }
@@ -124,7 +124,7 @@ void Form1::Command9_Click() {
         desktop_.ShowMessage(this, *refusal, wright::MessageIcon::Warning);
         return;
     }
-    auto step = history_.Begin("Generate");
+    auto step = session_.History().Begin("Generate");
     // Seeded anew from the clock at every press, so two presses give two shapes.
     RandomSource next = randomSource_ ? randomSource_ : ClockSeededSource();
     StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
@@ -170,7 +170,7 @@ void Form1::Text5_Change() {
 void Form1::StepCurrentOffset(OffsetStep step) {
     if (!doc_.HasCurrent())
         return;
-    auto command = history_.Begin("Move offset");
+    auto command = session_.History().Begin("Move offset");
     StepOffset(doc_.Current(), step);
     label3_->setText(Q(OffsetLabelAfter(doc_.Current(), step)));
     DrawJunkCanvas();
@@ -196,12 +196,12 @@ void Form1::Command4_Click() {
 
 void Form1::Command2_Click() {
     // A cancelled box answers "", which is no number: nothing changes, nothing is said.
-    auto step = history_.Begin("Set all hit points");
+    auto step = session_.History().Begin("Set all hit points");
     SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
 }
 
 void Form1::Command7_Click() {
-    auto step = history_.Begin("Set all scores");
+    auto step = session_.History().Begin("Set all scores");
     auto same = desktop_.ShowMessage(this, SameScoreQuestion, wright::MessageIcon::None,
                                      wright::MessageButtons::YesNo);
     const bool doubling = same != wright::MessageAnswer::Yes;
@@ -215,7 +215,7 @@ void Form1::Command8_Click() {
     // Starting over while a load is taking the tree apart would leave the tree view half built.
     if (loading_)
         return;
-    auto step = history_.Begin("Clear All");
+    auto step = session_.History().Begin("Clear All");
     Form_Load();
 }
 
