@@ -1,7 +1,6 @@
 #include "undohistory.h"
 
 #include "desktop.h"
-#include "documentsession.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -92,10 +91,6 @@ void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), undo);
     add(QKeySequence(Qt::CTRL | Qt::Key_Y), redo);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redo);
-}
-
-bool MayClose(Desktop& desktop, QWidget* window, bool modified, const std::function<bool()>& save) {
-    return AskAboutUnsavedWork(desktop, window, modified, save);
 }
 
 } // namespace wright

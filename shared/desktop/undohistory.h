@@ -185,9 +185,4 @@ void InstallUndoKeys(QWidget* window, std::function<void()> undo, std::function<
 
 inline constexpr const char* SaveChangesQuestion = "Save changes before closing?";
 
-// Asks whether to save unsaved work before `window` closes (the question of DocumentSession, for a
-// window that does not hold one yet); true when it may close: nothing unsaved,
-// Discard, or Save and `save` succeeded. Cancel, and a save that failed or was cancelled, keep it open.
-bool MayClose(Desktop& desktop, QWidget* window, bool modified, const std::function<bool()>& save);
-
 } // namespace wright

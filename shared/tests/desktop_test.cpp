@@ -1,5 +1,6 @@
 // The common file-dialog steps for every dialog of the suite, and the Canvas's pixels.
 #include "canvas.h"
+#include "documentsession.h"
 #include "filedialog.h"
 #include "modalanswerer.h"
 #include "paths.h"
@@ -421,7 +422,7 @@ private slots:
         if (asked)
             desktop.QueueMessage(MessageAnswer(answer));
         bool saveRan = false;
-        QCOMPARE(MayClose(desktop, nullptr, modified,
+        QCOMPARE(AskAboutUnsavedWork(desktop, nullptr, modified,
                           [&] {
                               saveRan = true;
                               return saveWorks;
