@@ -33,10 +33,10 @@ float SnapToGrid(float v) {
     return std::floor((v + 5.0f) / 10.0f) * 10.0f;
 }
 
-std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y) {
+wright::Refusal PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y) {
     // A load may have filled the table while a first end was waiting.
     if (doc.CheckpointCount() >= MaxCheckpoints)
-        return FullCheckpointsMessage();
+        return wright::Refusal::Because(FullCheckpointsMessage());
     Checkpoint& c = doc.Checkpoints()[static_cast<size_t>(doc.CheckpointCount())];
     if (!state.SecondEndPending) {
         c.X1 = x;
@@ -47,36 +47,36 @@ std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, fl
         doc.SetCheckpointCount(doc.CheckpointCount() + 1);
     }
     state.SecondEndPending = !state.SecondEndPending;
-    return {};
+    return wright::Refusal::None();
 }
 
-std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
+wright::Refusal AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
     if (!IsFence(doc, fence))
-        return {};
+        return wright::Refusal::None();
     Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     if (f.LastPoint >= FencePointSlots - 1)
-        return FullFenceMessage();
+        return wright::Refusal::Because(FullFenceMessage());
     ++f.LastPoint;
     f.Points[static_cast<size_t>(f.LastPoint)] = {x, y};
-    return {};
+    return wright::Refusal::None();
 }
 
-std::string CloseFence(TrackDocument& doc, int fence) {
+wright::Refusal CloseFence(TrackDocument& doc, int fence) {
     if (!IsFence(doc, fence))
-        return {};
+        return wright::Refusal::None();
     Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     if (f.LastPoint >= FencePointSlots - 1)
-        return FullFenceMessage();
+        return wright::Refusal::Because(FullFenceMessage());
     ++f.LastPoint;
     f.Points[static_cast<size_t>(f.LastPoint)] = f.Points[0];
-    return {};
+    return wright::Refusal::None();
 }
 
-std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float y) {
+wright::Refusal PlacePathClick(TrackDocument& doc, EditState& state, float x, float y) {
     const bool completes = state.PathStage == 2 && !state.SetCentreArmed;
     // Refused at the first click already, so no two clicks are spent on a point that cannot be kept.
     if ((state.PathStage == 0 || completes) && doc.PathCount() >= MaxCompletePaths)
-        return FullPathsMessage();
+        return wright::Refusal::Because(FullPathsMessage());
     PathPoint& p = doc.Paths()[static_cast<size_t>(doc.PathCount())];
     switch (state.PathStage) {
     case 0:
@@ -92,7 +92,7 @@ std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float 
     default:
         if (state.SetCentreArmed) {
             if (state.SelectedPath < 0 || state.SelectedPath >= PathSlots)
-                return {};
+                return wright::Refusal::None();
             PathPoint& selected = doc.Paths()[static_cast<size_t>(state.SelectedPath)];
             selected.CentreX = x;
             selected.CentreY = y;
@@ -106,7 +106,7 @@ std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float 
         state.PathStage = 0;
         break;
     }
-    return {};
+    return wright::Refusal::None();
 }
 
 void ArmSetCentre(EditState& state) {
@@ -139,13 +139,13 @@ void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
     state.PathStage = 0;
 }
 
-std::string AddNewFence(TrackDocument& doc) {
+wright::Refusal AddNewFence(TrackDocument& doc) {
     if (doc.LastFence() >= MaxFences - 1)
-        return FullFencesMessage();
+        return wright::Refusal::Because(FullFencesMessage());
     doc.SetLastFence(doc.LastFence() + 1);
     // Its point slots keep what they held: only LastPoint says which are in use.
     doc.Fences()[static_cast<size_t>(doc.LastFence())].LastPoint = -1;
-    return {};
+    return wright::Refusal::None();
 }
 
 void DeleteFence(TrackDocument& doc, int selected) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the mouse and the keys do to the track: placing checkpoint ends, fence points and AI path points,
 // closing and deleting fences, and taking back the last placement. Each operation that would need a slot
-// beyond its table changes nothing and gives the message to show; an empty text means it went through.
+// beyond its table changes nothing and answers with a refusal that carries the message to show.
+#include "refusal.h"
 #include "track.h"
 
 #include <string>
@@ -23,16 +24,16 @@ float SnapToGrid(float v);
 
 // Checkpoint mode: the first click places X1, Y1 of slot CheckpointCount, the second X2, Y2 and
 // completes the checkpoint.
-std::string PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y);
+wright::Refusal PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x, float y);
 
 // Fence mode, on the fence selected in the list (-1 or beyond LastFence: nothing happens).
-std::string AddFencePoint(TrackDocument& doc, int fence, float x, float y);
+wright::Refusal AddFencePoint(TrackDocument& doc, int fence, float x, float y);
 // Closes the outline with a copy of point 0 as a new last point.
-std::string CloseFence(TrackDocument& doc, int fence);
+wright::Refusal CloseFence(TrackDocument& doc, int fence);
 
 // AI path mode: the first click gives the gate's second end (X2, Y2), the second its first end (X1, Y1),
 // the third the centre, which completes the point, or, after "Set Center", moves SelectedPath's centre.
-std::string PlacePathClick(TrackDocument& doc, EditState& state, float x, float y);
+wright::Refusal PlacePathClick(TrackDocument& doc, EditState& state, float x, float y);
 // "Set Center": the next left click in AI path mode moves the selected point's centre.
 void ArmSetCentre(EditState& state);
 
@@ -42,7 +43,7 @@ void TakeBackFencePoint(TrackDocument& doc, int fence);
 void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries);
 
 // A new fence without points after the last one.
-std::string AddNewFence(TrackDocument& doc);
+wright::Refusal AddNewFence(TrackDocument& doc);
 // Removes the selected fence; the later fences move down by one. Nothing when no fence is selected.
 void DeleteFence(TrackDocument& doc, int selected);
 

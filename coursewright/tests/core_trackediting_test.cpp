@@ -38,12 +38,12 @@ TEST(Snapping, NearestTenHalfwayGoesUpAndTheCaptionDividesBothBy640) {
 TEST(Checkpoints, TwoClicksMakeOneAndBackspaceDropsAHalfPlacedOneWithTheLast) {
     TrackDocument doc;
     EditState s;
-    EXPECT_EQ(PlaceCheckpointEnd(doc, s, 10, 20), "");
+    EXPECT_FALSE(PlaceCheckpointEnd(doc, s, 10, 20).Refused());
     EXPECT_EQ(doc.CheckpointCount(), 0);
-    PlaceCheckpointEnd(doc, s, 30, 40);
+    EXPECT_FALSE(PlaceCheckpointEnd(doc, s, 30, 40).Refused());
     EXPECT_EQ(doc.CheckpointCount(), 1);
     EXPECT_EQ(doc.Checkpoints()[0], (Checkpoint{10, 20, 30, 40}));
-    PlaceCheckpointEnd(doc, s, 50, 60);
+    EXPECT_FALSE(PlaceCheckpointEnd(doc, s, 50, 60).Refused());
     EXPECT_TRUE(s.SecondEndPending);
     TakeBackCheckpoint(doc, s);
     EXPECT_EQ(doc.CheckpointCount(), 0);
@@ -55,10 +55,10 @@ TEST(Checkpoints, TwoClicksMakeOneAndBackspaceDropsAHalfPlacedOneWithTheLast) {
 TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     TrackDocument doc;
     EditState s;
-    PlacePathClick(doc, s, 1, 2);
-    PlacePathClick(doc, s, 3, 4);
+    EXPECT_FALSE(PlacePathClick(doc, s, 1, 2).Refused());
+    EXPECT_FALSE(PlacePathClick(doc, s, 3, 4).Refused());
     EXPECT_EQ(doc.PathCount(), 0);
-    PlacePathClick(doc, s, 5, 6);
+    EXPECT_FALSE(PlacePathClick(doc, s, 5, 6).Refused());
     EXPECT_EQ(doc.PathCount(), 1);
     EXPECT_EQ(s.SelectedPath, 0);
     const PathPoint& p = doc.Paths()[0];
@@ -68,7 +68,7 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     s.Mode = AddCheckpoints;
     ArmSetCentre(s);
     EXPECT_EQ(s.Mode, AddPaths);
-    PlacePathClick(doc, s, 70, 80);
+    EXPECT_FALSE(PlacePathClick(doc, s, 70, 80).Refused());
     EXPECT_EQ(doc.PathCount(), 1);
     EXPECT_EQ(doc.Paths()[0].CentreX, 70);
     EXPECT_EQ(doc.Paths()[0].CentreY, 80);
@@ -76,11 +76,11 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     EXPECT_EQ(s.PathStage, 0);
 
     // Backspace: one point fewer, the selection held within the entries the list showed.
-    PlacePathClick(doc, s, 1, 1);
-    PlacePathClick(doc, s, 2, 2);
-    PlacePathClick(doc, s, 3, 3);
+    EXPECT_FALSE(PlacePathClick(doc, s, 1, 1).Refused());
+    EXPECT_FALSE(PlacePathClick(doc, s, 2, 2).Refused());
+    EXPECT_FALSE(PlacePathClick(doc, s, 3, 3).Refused());
     s.SelectedPath = 5;
-    PlacePathClick(doc, s, 4, 4);
+    EXPECT_FALSE(PlacePathClick(doc, s, 4, 4).Refused());
     TakeBackPath(doc, s, 2);
     EXPECT_EQ(doc.PathCount(), 1);
     EXPECT_EQ(s.SelectedPath, 1);
@@ -93,12 +93,12 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
 
 TEST(Fences, PointsClosingBackspaceAndDeleting) {
     TrackDocument doc;
-    EXPECT_EQ(AddFencePoint(doc, -1, 1, 1), ""); // no fence selected: ignored
-    EXPECT_EQ(AddNewFence(doc), "");
-    AddFencePoint(doc, 0, 10, 10);
-    AddFencePoint(doc, 0, 20, 10);
-    AddFencePoint(doc, 0, 20, 20);
-    CloseFence(doc, 0);
+    EXPECT_FALSE(AddFencePoint(doc, -1, 1, 1).Refused()); // no fence selected: ignored
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 0, 10, 10).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 0, 20, 10).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 0, 20, 20).Refused());
+    EXPECT_FALSE(CloseFence(doc, 0).Refused());
     EXPECT_EQ(doc.Fences()[0].LastPoint, 3);
     EXPECT_EQ(doc.Fences()[0].Points[3], (FencePoint{10, 10}));
     TakeBackFencePoint(doc, 0);
@@ -109,9 +109,9 @@ TEST(Fences, PointsClosingBackspaceAndDeleting) {
     EXPECT_EQ(doc.Fences()[0].LastPoint, 0); // a fence keeps its point 0
 
     // Deleting fence 1 of 0 to 2: the former fence 2 moves down.
-    AddNewFence(doc);
-    AddNewFence(doc);
-    AddFencePoint(doc, 2, 7, 8);
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 2, 7, 8).Refused());
     DeleteFence(doc, 1);
     EXPECT_EQ(doc.LastFence(), 1);
     EXPECT_EQ(doc.Fences()[1].LastPoint, 0);
@@ -127,25 +127,26 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
     TrackDocument doc;
     EditState s;
     for (int i = 0; i < 2 * MaxCheckpoints; ++i)
-        ASSERT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), "");
-    EXPECT_EQ(PlaceCheckpointEnd(doc, s, 1, 1), FullCheckpointsMessage());
+        ASSERT_FALSE(PlaceCheckpointEnd(doc, s, 1, 1).Refused());
+    EXPECT_EQ(PlaceCheckpointEnd(doc, s, 1, 1).Message(), FullCheckpointsMessage());
     EXPECT_EQ(doc.CheckpointCount(), MaxCheckpoints);
 
     for (int i = 0; i < MaxFences; ++i)
-        ASSERT_EQ(AddNewFence(doc), "");
-    EXPECT_EQ(AddNewFence(doc), FullFencesMessage());
+        ASSERT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_EQ(AddNewFence(doc).Message(), FullFencesMessage());
     for (int i = 0; i < FencePointSlots; ++i)
-        ASSERT_EQ(AddFencePoint(doc, 99, 1, 1), "");
-    EXPECT_EQ(AddFencePoint(doc, 99, 1, 1), FullFenceMessage());
-    EXPECT_EQ(CloseFence(doc, 99), FullFenceMessage());
+        ASSERT_FALSE(AddFencePoint(doc, 99, 1, 1).Refused());
+    EXPECT_EQ(AddFencePoint(doc, 99, 1, 1).Message(), FullFenceMessage());
+    EXPECT_EQ(CloseFence(doc, 99).Message(), FullFenceMessage());
     EXPECT_EQ(doc.Fences()[99].LastPoint, FencePointSlots - 1);
 
     for (int i = 0; i < 3 * MaxCompletePaths; ++i)
-        ASSERT_EQ(PlacePathClick(doc, s, 1, 1), "");
-    EXPECT_EQ(PlacePathClick(doc, s, 1, 1), FullPathsMessage()); // refused at the first of three clicks
+        ASSERT_FALSE(PlacePathClick(doc, s, 1, 1).Refused());
+    EXPECT_EQ(PlacePathClick(doc, s, 1, 1).Message(),
+              FullPathsMessage()); // refused at the first of three clicks
     EXPECT_EQ(s.PathStage, 0);
     ArmSetCentre(s); // moving a centre adds nothing and stays allowed
-    EXPECT_EQ(PlacePathClick(doc, s, 2, 2), "");
+    EXPECT_FALSE(PlacePathClick(doc, s, 2, 2).Refused());
     EXPECT_EQ(doc.PathCount(), MaxCompletePaths);
 }
 
@@ -204,7 +205,7 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_EQ(unchanged.Paths, first.Paths);
     EXPECT_EQ(unchanged.Fences, first.Fences);
 
-    AddFencePoint(doc, 1, 50, 60);
+    EXPECT_FALSE(AddFencePoint(doc, 1, 50, 60).Refused());
     const TrackSnapshot added = SnapshotTrack(doc, first);
     EXPECT_EQ(added.Checkpoints, first.Checkpoints);
     EXPECT_EQ(added.Paths, first.Paths);

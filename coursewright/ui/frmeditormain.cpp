@@ -377,7 +377,7 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
     if (testing_)
         return;
     const auto [px, py] = PointerSpot(x, y);
-    std::string refused;
+    wright::Refusal refused = wright::Refusal::None();
     auto step =
         session_.History().Begin(button != Qt::LeftButton                         ? "Close fence"
                                  : state_.Mode == AddCheckpoints                  ? "Place checkpoint"
@@ -388,31 +388,31 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
         // Any other button closes the selected fence.
         if (state_.Mode == AddFencePoints) {
             refused = CloseFence(*doc_, list2_->currentRow());
-            if (refused.empty())
+            if (!refused.Refused())
                 DrawFences();
         }
     } else if (state_.Mode == AddCheckpoints) {
         refused = PlaceCheckpointEnd(*doc_, state_, px, py);
-        if (refused.empty()) {
+        if (!refused.Refused()) {
             FillCheckpointList();
             DrawCheckpoints();
         }
     } else if (state_.Mode == AddFencePoints) {
         refused = AddFencePoint(*doc_, list2_->currentRow(), px, py);
-        if (refused.empty())
+        if (!refused.Refused())
             DrawFences();
     } else {
         const int16_t stage = state_.PathStage;
         refused = PlacePathClick(*doc_, state_, px, py);
-        if (refused.empty()) {
+        if (!refused.Refused()) {
             // The first two clicks renumber the list, which selects the last complete point.
             if (stage != 2)
                 FillPathList();
             RedrawAll();
         }
     }
-    if (!refused.empty())
-        Refuse(refused);
+    if (refused.Refused())
+        Refuse(refused.Message());
 }
 
 // ---- modes, fences and the small commands ----
@@ -429,9 +429,8 @@ void FrmEditorMain::SelectOption(int index) {
 
 void FrmEditorMain::Command1_Click() {
     auto step = session_.History().Begin("Add fence");
-    std::string refused = AddNewFence(*doc_);
-    if (!refused.empty()) {
-        Refuse(refused);
+    if (wright::Refusal refused = AddNewFence(*doc_); refused.Refused()) {
+        Refuse(refused.Message());
         return;
     }
     SelectOption(AddFencePoints);
