@@ -33,8 +33,9 @@ inline std::vector<MeshRecord> LargestMeshes() {
         for (int i = 0; i < MaxVertices; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / MaxVertices;
             const float r = radius * (0.8f + 0.4f * u(random));
-            m.AddVertex(std::clamp(std::floor(cx + r * std::cos(a)), -51.0f, 49.0f),
-                        std::clamp(std::floor(cy + r * std::sin(a)), -51.0f, 49.0f));
+            // Within the 101 slots: never refused.
+            (void)m.AddVertex(std::clamp(std::floor(cx + r * std::cos(a)), -51.0f, 49.0f),
+                              std::clamp(std::floor(cy + r * std::sin(a)), -51.0f, 49.0f));
         }
     }
     return meshes;

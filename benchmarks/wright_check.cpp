@@ -69,7 +69,7 @@ void LayContent(const std::string& folder) {
     fs::create_directories(folder + "/meshes");
     outline::MeshRecord mesh;
     for (int v = 0; v < 60; ++v)
-        mesh.AddVertex(static_cast<float>(v % 40 - 20), static_cast<float>(v / 3 - 10));
+        (void)mesh.AddVertex(static_cast<float>(v % 40 - 20), static_cast<float>(v / 3 - 10));
     for (int m = 0; m < 200; ++m)
         outline::WriteMeshFile(folder + "/meshes/mesh" + std::to_string(m) + ".2do", mesh);
     fs::create_directories(folder + "/Gravity");

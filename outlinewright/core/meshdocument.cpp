@@ -90,18 +90,18 @@ void MeshDocument::RemoveAllMeshes() {
     currentMesh_ = 0;
 }
 
-MeshDocument::Press MeshDocument::PressOnCanvas(float x, float y) {
+wright::Refusal MeshDocument::PressOnCanvas(float x, float y) {
     // Place Center lasts until the next press on the canvas, whatever that press does.
     const bool moveOrigin = placeCentreArmed_;
     placeCentreArmed_ = false;
     MeshRecord* mesh = CurrentRecord();
     if (!mesh)
-        return Press::NoMesh;
+        return wright::Refusal::None();
     if (moveOrigin) {
         mesh->MoveOrigin(x, y);
-        return Press::CentreMoved;
+        return wright::Refusal::None();
     }
-    return mesh->AddVertex(x, y) ? Press::VertexAdded : Press::MeshFull;
+    return mesh->AddVertex(x, y);
 }
 
 void MeshDocument::ClearLines() {

@@ -85,10 +85,10 @@ public:
 
     // Place Center: the next press on the canvas moves the current mesh's origin.
     void ArmPlaceCentre() { placeCentreArmed_ = true; }
-    enum class Press { VertexAdded, CentreMoved, MeshFull, NoMesh };
     // A press on the canvas in the cell (x, y): moves the origin there when Place Center is armed (which
-    // the press uses up, whatever it does), or else adds a vertex there.
-    Press PressOnCanvas(float x, float y);
+    // the press uses up, whatever it does), or else adds a vertex there. Without a current mesh it does
+    // nothing; a full mesh refuses the vertex.
+    wright::Refusal PressOnCanvas(float x, float y);
     void ClearLines();
     void DeleteVertex();
     void SetClosed(bool closed);

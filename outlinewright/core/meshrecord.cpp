@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <string>
 
 namespace outline {
 
@@ -18,14 +19,15 @@ void MeshRecord::MakeEmpty() {
     Y.fill(0);
 }
 
-bool MeshRecord::AddVertex(float x, float y) {
+wright::Refusal MeshRecord::AddVertex(float x, float y) {
     if (IsFull())
-        return false;
+        return wright::Refusal::Because("This mesh already holds " + std::to_string(MaxVertices) +
+                                        " vertices, the most a mesh can hold. No vertex was added.");
     const int i = VertexCount();
     LastIndex = static_cast<float>(i);
     X[static_cast<size_t>(i)] = x;
     Y[static_cast<size_t>(i)] = y;
-    return true;
+    return wright::Refusal::None();
 }
 
 void MeshRecord::DeleteLastVertex() {

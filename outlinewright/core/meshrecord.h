@@ -1,5 +1,7 @@
 #pragma once
 // One 2do mesh: an outline of at most 101 vertices in mesh units, drawn open or closed.
+#include "refusal.h"
+
 #include <array>
 #include <cstdint>
 
@@ -22,8 +24,8 @@ struct MeshRecord {
 
     // No vertices, closed, every slot zero.
     void MakeEmpty();
-    // Appends a vertex; false, with nothing changed, when all 101 slots are in use.
-    bool AddVertex(float x, float y);
+    // Appends a vertex; refused, with nothing changed, when all 101 slots are in use.
+    wright::Refusal AddVertex(float x, float y);
     // Drops the last vertex; a mesh left without vertices is emptied (and so made closed).
     void DeleteLastVertex();
     // Makes the point (a, b) the origin: every vertex moves by (-a, -b).

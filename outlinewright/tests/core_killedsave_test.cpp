@@ -12,7 +12,8 @@ MeshRecord FullMesh(float salt) {
     MeshRecord mesh;
     mesh.MakeEmpty();
     for (int i = 0; i < MaxVertices; ++i)
-        mesh.AddVertex(salt * static_cast<float>(i % 17), static_cast<float>(i) - salt);
+        EXPECT_FALSE(
+            mesh.AddVertex(salt * static_cast<float>(i % 17), static_cast<float>(i) - salt).Refused());
     return mesh;
 }
 

@@ -116,7 +116,7 @@ TEST(MeshCanvas, OutlinesOpenClosedAndFull) {
     MeshRecord full;
     full.MakeEmpty();
     for (int i = 0; i < MaxVertices; ++i)
-        full.AddVertex(static_cast<float>(i % 10), static_cast<float>(i / 10));
+        ASSERT_FALSE(full.AddVertex(static_cast<float>(i % 10), static_cast<float>(i / 10)).Refused());
     auto points = OutlinePoints(full, canvas, view);
     ASSERT_EQ(points.size(), 102u); // the closing segment of a full mesh is drawn
     EXPECT_EQ(points.back(), points.front());

@@ -20,7 +20,7 @@ MeshDocument ThreeMeshes() {
     const char* names[] = {"Ship", "Rock", "Wing"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(doc.CreateMesh(names[i]));
-        doc.PressOnCanvas(static_cast<float>(i), 0);
+        EXPECT_FALSE(doc.PressOnCanvas(static_cast<float>(i), 0).Refused());
     }
     doc.SelectMesh(0);
     return doc;
@@ -47,7 +47,7 @@ TEST(MeshDocument, RemoveLeavesTheCurrentMeshOnAnEntryThatIsThere) {
     doc.RemoveCurrentMesh(); // none left, for the window to start afresh
     EXPECT_EQ(doc.MeshCount(), 0);
     EXPECT_EQ(doc.Current(), nullptr);
-    EXPECT_EQ(doc.PressOnCanvas(1, 1), MeshDocument::Press::NoMesh);
+    EXPECT_FALSE(doc.PressOnCanvas(1, 1).Refused());
 
     // A row that names no mesh is no choice.
     doc = ThreeMeshes();
@@ -60,17 +60,18 @@ TEST(MeshDocument, APressAddsAVertexOrUsesUpPlaceCenter) {
     MeshDocument doc;
     doc.CreateMesh("Ship");
     doc.ArmPlaceCentre(); // on an empty mesh: the press is used up, nothing moves
-    EXPECT_EQ(doc.PressOnCanvas(2, 2), MeshDocument::Press::CentreMoved);
+    EXPECT_FALSE(doc.PressOnCanvas(2, 2).Refused());
     EXPECT_EQ(doc.Current()->VertexCount(), 0);
-    EXPECT_EQ(doc.PressOnCanvas(0, -10), MeshDocument::Press::VertexAdded);
-    EXPECT_EQ(doc.PressOnCanvas(8, 6), MeshDocument::Press::VertexAdded);
+    EXPECT_FALSE(doc.PressOnCanvas(0, -10).Refused());
+    EXPECT_FALSE(doc.PressOnCanvas(8, 6).Refused());
     doc.ArmPlaceCentre();
-    EXPECT_EQ(doc.PressOnCanvas(3, -2), MeshDocument::Press::CentreMoved);
+    EXPECT_FALSE(doc.PressOnCanvas(3, -2).Refused());
     EXPECT_FALSE(doc.PlaceCentreArmed());
     EXPECT_TRUE(SameVertices(*doc.Current(), MeshOf({{-3, -8}, {5, 8}})));
     while (!doc.Current()->IsFull())
-        doc.PressOnCanvas(1, 1);
-    EXPECT_EQ(doc.PressOnCanvas(1, 1), MeshDocument::Press::MeshFull);
+        EXPECT_FALSE(doc.PressOnCanvas(1, 1).Refused());
+    EXPECT_EQ(doc.PressOnCanvas(1, 1).Message(),
+              "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.");
     EXPECT_EQ(doc.Current()->VertexCount(), MaxVertices);
 }
 
@@ -96,7 +97,7 @@ TEST(MeshDocument, AMeshWhoseFileAnotherMeshOverwroteIsUnsaved) {
         EXPECT_EQ(doc.Name(1), folder + "/ship");
         EXPECT_FALSE(doc.IsUnsaved(1)) << c.what;
         doc.SelectMesh(0);
-        doc.PressOnCanvas(7, 7);
+        EXPECT_FALSE(doc.PressOnCanvas(7, 7).Refused());
         EXPECT_EQ(doc.FirstUnsavedRow(), 0) << c.what;
         doc.CurrentMeshSaved(c.savedAs);
         EXPECT_FALSE(doc.IsUnsaved(0)) << c.what;
@@ -110,7 +111,7 @@ TEST(MeshDocument, AMeshWhoseFileAnotherMeshOverwroteIsUnsaved) {
     doc.AddLoadedMesh(ship, MeshOf({{1, 1}}));
     const MeshesSnapshot withShip = doc.Snapshot();
     doc.RemoveCurrentMesh();
-    doc.PressOnCanvas(2, 2);
+    EXPECT_FALSE(doc.PressOnCanvas(2, 2).Refused());
     doc.CurrentMeshSaved(ship);
     doc.Restore(withShip);
     EXPECT_TRUE(doc.IsUnsaved(1));
@@ -129,12 +130,12 @@ TEST(MeshDocument, UndoAndRecoveryPutBackTheCurrentMeshWithItsArming) {
     const MeshesSnapshot armed = doc.Snapshot();
     doc.SelectMesh(2);
     EXPECT_TRUE(doc.Snapshot() == armed) << "neither the current mesh nor the arming is a change";
-    doc.PressOnCanvas(9, 9); // Wing's centre moves, and the arming is used up
+    EXPECT_FALSE(doc.PressOnCanvas(9, 9).Refused()); // Wing's centre moves, and the arming is used up
     doc.Restore(armed);
     EXPECT_EQ(doc.CurrentMesh(), 1);
     EXPECT_TRUE(doc.PlaceCentreArmed());
     EXPECT_EQ(doc.Meshes()[2].X[0], 2.0f);
-    EXPECT_EQ(doc.PressOnCanvas(1, 0), MeshDocument::Press::CentreMoved); // on Rock, as armed
+    EXPECT_FALSE(doc.PressOnCanvas(1, 0).Refused()); // on Rock, as armed
     EXPECT_EQ(doc.Current()->X[0], 0.0f);
 
     // Kept while armed on Wing: Wing comes back current and armed, and each mesh as unsaved as it was.
@@ -153,7 +154,7 @@ TEST(MeshDocument, UndoAndRecoveryPutBackTheCurrentMeshWithItsArming) {
         EXPECT_EQ(recovered.IsUnsaved(row), doc.IsUnsaved(row)) << row;
 
     // Not armed when kept: not armed when taken up, whatever the window was doing.
-    doc.PressOnCanvas(5, 5);
+    EXPECT_FALSE(doc.PressOnCanvas(5, 5).Refused());
     recovered.ArmPlaceCentre();
     recovered.TakeUp(MeshesFromRecovery(MeshesToRecovery(doc.Keep()), MeshDocument::MaxMeshes));
     EXPECT_FALSE(recovered.PlaceCentreArmed());

@@ -60,8 +60,9 @@ TEST(MeshFile, RoundTripKeepsEveryVertexInOrder) {
     MeshRecord full;
     full.MakeEmpty();
     for (int i = 0; i < MaxVertices; ++i)
-        ASSERT_TRUE(
-            full.AddVertex(static_cast<float>(i % 101 - 51), i == 7 ? 1.0f / 3 : -static_cast<float>(i)));
+        ASSERT_FALSE(
+            full.AddVertex(static_cast<float>(i % 101 - 51), i == 7 ? 1.0f / 3 : -static_cast<float>(i))
+                .Refused());
     WriteMeshFile(path, full);
     MeshRecord back = ReadMeshFile(path, false);
     ASSERT_EQ(back.VertexCount(), MaxVertices);
@@ -148,9 +149,10 @@ TEST(MeshRecord, HoldsAtMost101Vertices) {
     MeshRecord m;
     m.MakeEmpty();
     for (int i = 0; i < MaxVertices; ++i)
-        ASSERT_TRUE(m.AddVertex(static_cast<float>(i), 0));
+        ASSERT_FALSE(m.AddVertex(static_cast<float>(i), 0).Refused());
     EXPECT_TRUE(m.IsFull());
-    EXPECT_FALSE(m.AddVertex(1, 1));
+    EXPECT_EQ(m.AddVertex(1, 1).Message(),
+              "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.");
     EXPECT_EQ(m.LastIndex, 100.0f);
     EXPECT_EQ(m.X[100], 100.0f);
 }

@@ -13,7 +13,7 @@ inline MeshRecord MeshOf(std::initializer_list<std::pair<float, float>> vertices
     MeshRecord m;
     m.MakeEmpty();
     for (auto [x, y] : vertices)
-        EXPECT_TRUE(m.AddVertex(x, y));
+        EXPECT_FALSE(m.AddVertex(x, y).Refused());
     m.Closed = closed;
     return m;
 }

@@ -237,7 +237,7 @@ private slots:
     void recoveryIsOfferedOnce() {
         QFETCH(bool, recover);
         auto mesh = std::make_shared<MeshRecord>();
-        mesh->AddVertex(2, 3);
+        QVERIFY(!mesh->AddVertex(2, 3).Refused());
         KeptMeshes kept;
         kept.Meshes.push_back({mesh, "Kept", true, {}, nullptr});
         const std::string entry = (wright::CrashRecovery::Folder() + "/1-1").toStdString();

@@ -209,9 +209,9 @@ private slots:
         QFETCH(QString, said);
         StartWindow();
         auto held = std::make_shared<MeshRecord>();
-        held->AddVertex(4, 4);
+        QVERIFY(!held->AddVertex(4, 4).Refused());
         auto mesh = std::make_shared<MeshRecord>(*held);
-        mesh->AddVertex(5, 5);
+        QVERIFY(!mesh->AddVertex(5, 5).Refused());
         KeptMeshes kept;
         kept.Meshes.push_back({mesh, "One", true, "/meshes/one.2do", held});
         kept.Meshes.push_back({mesh, "Two", true, {}, nullptr});

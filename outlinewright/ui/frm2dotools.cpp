@@ -14,9 +14,6 @@ namespace outline {
 
 namespace {
 
-const char* FullMeshMessage =
-    "This mesh already holds 101 vertices, the most a mesh can hold. No vertex was added.";
-
 // The unit cell under the pointer: the cell of the whole pixel it is over.
 float CellUnder(const MeshView& view, double p) {
     return view.Cell(static_cast<float>(std::floor(p)));
@@ -29,17 +26,13 @@ void Frm2do::BigPic_MouseDown(Qt::MouseButton, double x, double y) {
     const float cellY = CellUnder(view_, y);
     // The arming is used up inside the step, so undo gives it back with the mesh it was armed on.
     auto step = session_.History().Begin(doc_.PlaceCentreArmed() ? "Move centre" : "Add vertex");
-    switch (doc_.PressOnCanvas(cellX, cellY)) {
-    case MeshDocument::Press::NoMesh:
+    if (wright::Refusal refused = doc_.PressOnCanvas(cellX, cellY); refused.Refused()) {
+        desktop_.ShowMessage(this, refused.Message(), wright::MessageIcon::Warning);
         return;
-    case MeshDocument::Press::MeshFull:
-        desktop_.ShowMessage(this, FullMeshMessage, wright::MessageIcon::Warning);
-        return;
-    case MeshDocument::Press::VertexAdded:
-    case MeshDocument::Press::CentreMoved:
-        break;
     }
-    RedrawAll();
+    // Without a mesh the press changed nothing to draw.
+    if (doc_.Current())
+        RedrawAll();
 }
 
 void Frm2do::BigPic_MouseMove(double x, double y) {
