@@ -59,8 +59,8 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
         return;
     }
 
-    if (piece.LastIndex >= MaxLastIndex) {
-        desktop_.ShowMessage(this, OutlineFullOnAdd, wright::MessageIcon::Information);
+    if (const wright::Refusal refusal = CanAddVertex(piece); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
     }
     std::optional<float> radius;
@@ -71,7 +71,12 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
             return;
         }
     }
-    AddVertex(piece, ClickedVertex(doc_, X, Y, cx, cy, radius));
+    // Asked above, so this cannot be refused now; the answer is still the one to show if it were.
+    if (const wright::Refusal refusal = AddVertex(piece, ClickedVertex(doc_, X, Y, cx, cy, radius));
+        refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
+        return;
+    }
     DrawJunkCanvas();
 }
 
@@ -93,8 +98,8 @@ void Form1::cmdDrawEnd_Click() {
     if (!doc_.HasCurrent())
         return;
     auto step = session_.History().Begin("End outline");
-    if (!EndDrawing(doc_.Current())) {
-        desktop_.ShowMessage(this, OutlineFullOnEnd, wright::MessageIcon::Information);
+    if (const wright::Refusal refusal = EndDrawing(doc_.Current()); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
     }
     DrawJunkCanvas();
