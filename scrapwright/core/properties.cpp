@@ -49,13 +49,13 @@ std::string OffsetLabelAfter(const JunkPiece& piece, OffsetStep step) {
                                       : OffsetLabel(piece.OffsetX, piece.OffsetY);
 }
 
-bool SetAllHitPoints(JunkDocument& doc, const std::string& answer) {
+wright::Refusal SetAllHitPoints(JunkDocument& doc, const std::string& answer) {
     auto v = wright::ParseSingle(answer);
     if (!v)
-        return false;
+        return wright::Refusal::Quietly();
     for (int n = 1; n <= doc.NodeCount() && n <= doc.PieceCount(); ++n)
         doc.Piece(n).HitPoints = *v;
-    return true;
+    return wright::Refusal::None();
 }
 
 SetScoresResult SetAllScores(JunkDocument& doc, const std::string& answer, bool doubling) {

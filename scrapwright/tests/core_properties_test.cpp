@@ -91,10 +91,13 @@ TEST(SetAllScores, ARefusedAnswerChangesNothing) {
 
 TEST(SetAllHitPoints, EveryPieceOrNone) {
     JunkDocument doc = FourPieceTree();
-    EXPECT_TRUE(SetAllHitPoints(doc, "7.5"));
+    EXPECT_FALSE(SetAllHitPoints(doc, "7.5").Refused());
     for (int n = 1; n <= doc.PieceCount(); ++n)
         EXPECT_EQ(doc.Piece(n).HitPoints, 7.5f);
-    EXPECT_FALSE(SetAllHitPoints(doc, "abc"));
-    EXPECT_FALSE(SetAllHitPoints(doc, "")); // a cancelled box
+    for (const char* answer : {"abc", "" /* a cancelled box */}) {
+        const wright::Refusal refusal = SetAllHitPoints(doc, answer);
+        EXPECT_TRUE(refusal.Refused()) << answer;
+        EXPECT_EQ(refusal.Message(), "") << answer; // the window says nothing
+    }
     EXPECT_EQ(doc.Piece(4).HitPoints, 7.5f);
 }

@@ -202,7 +202,10 @@ void Form1::Command4_Click() {
 void Form1::Command2_Click() {
     // A cancelled box answers "", which is no number: nothing changes, nothing is said.
     auto step = session_.History().Begin("Set all hit points");
-    SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
+    if (const wright::Refusal refusal =
+            SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
+        !refusal.Message().empty())
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
 }
 
 void Form1::Command7_Click() {
