@@ -215,8 +215,8 @@ void Form1::Command7_Click() {
     const bool doubling = same != wright::MessageAnswer::Yes;
     std::string answer =
         desktop_.InputBox(this, doubling ? DoublingScorePrompt : SameScorePrompt, {}, BulkPreset);
-    if (SetAllScores(doc_, answer, doubling) == SetScoresResult::TooLarge)
-        desktop_.ShowMessage(this, ScoreTooLarge, wright::MessageIcon::Warning);
+    if (const wright::Refusal refusal = SetAllScores(doc_, answer, doubling); !refusal.Message().empty())
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
 }
 
 void Form1::Command8_Click() {
