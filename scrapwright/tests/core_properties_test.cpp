@@ -51,9 +51,9 @@ namespace {
 // My Junk with two children and a grandchild under the second child.
 JunkDocument FourPieceTree() {
     JunkDocument doc;
-    doc.AddChunk(1, "Rock");
-    int second = doc.AddChunk(1, "Rock");
-    doc.AddChunk(second, "Rock");
+    EXPECT_FALSE(doc.AddChunk(1, "Rock").refusal.Refused());
+    const int second = doc.AddChunk(1, "Rock").node;
+    EXPECT_FALSE(doc.AddChunk(second, "Rock").refusal.Refused());
     return doc;
 }
 
