@@ -124,15 +124,17 @@ void Form1::Command1_Click() {
 // ---- the randomizer ----
 
 void Form1::Command9_Click() {
-    auto read = ReadRandomizerSettings(Text(text7_[0]), Text(text7_[1]), Text(text7_[2]));
-    if (auto* refusal = std::get_if<std::string>(&read)) {
-        desktop_.ShowMessage(this, *refusal, wright::MessageIcon::Warning);
+    RandomizerSettings settings;
+    if (const wright::Refusal refusal =
+            ReadRandomizerSettings(Text(text7_[0]), Text(text7_[1]), Text(text7_[2]), settings);
+        refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
         return;
     }
     auto step = session_.History().Begin("Generate");
     // Seeded anew from the clock at every press, so two presses give two shapes.
     RandomSource next = randomSource_ ? randomSource_ : ClockSeededSource();
-    StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
+    StoreOutline(doc_.Root(), GenerateOutline(settings, next));
     (void)doc_.SetCurrentPiece(1);
     cmdDrawEnd_Click();
     // The root is current now, so the tree shows it selected.
