@@ -48,20 +48,27 @@ Vertex ClickedVertex(const JunkDocument& doc, float x, float y, float cx, float 
     return VertexFromClick(x, y, cx, cy);
 }
 
-bool AddVertex(JunkPiece& piece, Vertex v) {
+wright::Refusal CanAddVertex(const JunkPiece& piece) {
     if (piece.LastIndex >= MaxLastIndex)
-        return false;
-    ++piece.LastIndex;
-    piece.Verts[piece.LastIndex] = v;
-    return true;
+        return wright::Refusal::Because(
+            "This outline is full: a piece holds at most 100 vertices and the copy that closes it.");
+    return wright::Refusal::None();
 }
 
-bool EndDrawing(JunkPiece& piece) {
+wright::Refusal AddVertex(JunkPiece& piece, Vertex v) {
+    if (wright::Refusal refusal = CanAddVertex(piece); refusal.Refused())
+        return refusal;
+    ++piece.LastIndex;
+    piece.Verts[piece.LastIndex] = v;
+    return wright::Refusal::None();
+}
+
+wright::Refusal EndDrawing(JunkPiece& piece) {
     if (piece.LastIndex >= MaxLastIndex)
-        return false;
+        return wright::Refusal::Because("This outline is full: there is no slot left for the closing vertex.");
     ++piece.LastIndex;
     piece.Verts[piece.LastIndex] = piece.Verts[0];
-    return true;
+    return wright::Refusal::None();
 }
 
 void DeleteVert(JunkPiece& piece) {

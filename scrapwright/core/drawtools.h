@@ -3,6 +3,7 @@
 // another piece's vertex), the outline is closed or shortened, its centre placed or averaged, the
 // piece moved. Coordinates are canvas pixels as Singles; cx, cy is the canvas centre.
 #include "junkdocument.h"
+#include "refusal.h"
 
 #include <optional>
 #include <string>
@@ -26,14 +27,13 @@ std::optional<Vertex> FindSnapVertex(const JunkDocument& doc, float qx, float qy
 Vertex ClickedVertex(const JunkDocument& doc, float x, float y, float cx, float cy,
                      std::optional<float> snapRadius);
 
-inline const char* OutlineFullOnAdd =
-    "This outline is full: a piece holds at most 100 vertices and the copy that closes it.";
-inline const char* OutlineFullOnEnd = "This outline is full: there is no slot left for the closing vertex.";
-
-// Appends a vertex after the last used slot; false (and nothing changed) when slot 100 is in use.
-bool AddVertex(JunkPiece& piece, Vertex v);
-// Closes the outline with a copy of slot 0; false (and nothing changed) when slot 100 is in use.
-bool EndDrawing(JunkPiece& piece);
+// Whether a click may add a vertex: refused when slot 100 is in use. The window asks before it reads
+// the snap radius, so a full outline is what the user hears of first.
+wright::Refusal CanAddVertex(const JunkPiece& piece);
+// Appends a vertex after the last used slot; refused (and nothing changed) when slot 100 is in use.
+wright::Refusal AddVertex(JunkPiece& piece, Vertex v);
+// Closes the outline with a copy of slot 0; refused (and nothing changed) when slot 100 is in use.
+wright::Refusal EndDrawing(JunkPiece& piece);
 // Drops the last used slot; an empty outline stays empty.
 void DeleteVert(JunkPiece& piece);
 

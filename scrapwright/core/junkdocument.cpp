@@ -133,9 +133,15 @@ void JunkDocument::SetNodeText(int n, const std::string& text) {
     node.Tag = n == 1 ? 0 : nodes_[static_cast<size_t>(node.ParentNode)].Tag + 1;
 }
 
-int JunkDocument::AddChunk(int parentNode, const std::string& name) {
-    if (parentNode < 1 || parentNode > NodeCount() || NodeCount() >= MaxPieces)
-        return 0;
+JunkDocument::AddedChunk JunkDocument::AddChunk(int parentNode, const std::string& name) {
+    if (parentNode < 1 || parentNode > NodeCount())
+        return {0, wright::Refusal::Because("There is no node " + std::to_string(parentNode) +
+                                            " to add a chunk under; no chunk was added.")};
+    // A load reads no more pieces than this, so a larger tree would not come back whole.
+    if (NodeCount() >= MaxPieces)
+        return {0, wright::Refusal::Because("This tree already holds " + std::to_string(MaxPieces) +
+                                            " pieces, the most a tree can hold and still load back; no "
+                                            "chunk was added.")};
     nodes_.push_back(TreeNode{"New Junk", 0, parentNode});
     int a = NodeCount();
     ++pieceCount_;
@@ -144,7 +150,7 @@ int JunkDocument::AddChunk(int parentNode, const std::string& name) {
     pieces_[a].Parent = static_cast<int16_t>(parentNode);
     pieces_[a].Scale = Root().Scale;
     RenameTree(name);
-    return a;
+    return {a, wright::Refusal::None()};
 }
 
 void JunkDocument::DeleteChunk(int node) {

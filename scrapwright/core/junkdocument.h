@@ -1,6 +1,7 @@
 #pragma once
 // The whole tree in hand: the pieces, the tree's nodes (node n belongs to piece n), the current piece.
 #include "junkpiece.h"
+#include "refusal.h"
 
 #include <memory>
 #include <string>
@@ -87,8 +88,13 @@ public:
     [[nodiscard]] bool AddReadPiece(const std::string& text, const JunkPiece& piece);
 
     // Adds a zeroed piece as the last child of the given node, hung from that node's piece, with the
-    // root's scale; renames the tree with name. Gives the new node's number, or 0 when the tree is full.
-    int AddChunk(int parentNode, const std::string& name);
+    // root's scale; renames the tree with name. Gives the new node's number, or node 0 and a refusal
+    // (nothing changed) when the tree is full.
+    struct [[nodiscard]] AddedChunk {
+        int node;
+        wright::Refusal refusal;
+    };
+    AddedChunk AddChunk(int parentNode, const std::string& name);
     // Removes the node with its whole subtree and their pieces; every later piece moves down and every
     // Parent is renumbered, so piece n still belongs to node n. The root is never removed.
     // The current piece follows its piece, or becomes the deleted node's parent when it was removed.

@@ -49,31 +49,32 @@ std::string OffsetLabelAfter(const JunkPiece& piece, OffsetStep step) {
                                       : OffsetLabel(piece.OffsetX, piece.OffsetY);
 }
 
-bool SetAllHitPoints(JunkDocument& doc, const std::string& answer) {
+wright::Refusal SetAllHitPoints(JunkDocument& doc, const std::string& answer) {
     auto v = wright::ParseSingle(answer);
     if (!v)
-        return false;
+        return wright::Refusal::Quietly();
     for (int n = 1; n <= doc.NodeCount() && n <= doc.PieceCount(); ++n)
         doc.Piece(n).HitPoints = *v;
-    return true;
+    return wright::Refusal::None();
 }
 
-SetScoresResult SetAllScores(JunkDocument& doc, const std::string& answer, bool doubling) {
+wright::Refusal SetAllScores(JunkDocument& doc, const std::string& answer, bool doubling) {
     auto v = wright::ParseNumber(answer);
     if (!v)
-        return SetScoresResult::NotANumber;
+        return wright::Refusal::Quietly();
     const int last = std::min<int>(doc.NodeCount(), doc.PieceCount());
     std::vector<int32_t> scores(last + 1);
     for (int n = 1; n <= last; ++n) {
         double factor = doubling ? std::pow(2.0, static_cast<double>(doc.Piece(n).Level)) : 1.0;
         auto score = wright::ToLong(factor * *v);
         if (!score)
-            return SetScoresResult::TooLarge;
+            return wright::Refusal::Because(
+                "That score is too large: a score must lie between -2147483648 and 2147483647.");
         scores[n] = *score;
     }
     for (int n = 1; n <= last; ++n)
         doc.Piece(n).Score = scores[n];
-    return SetScoresResult::Done;
+    return wright::Refusal::None();
 }
 
 } // namespace scrap

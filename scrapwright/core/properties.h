@@ -2,6 +2,7 @@
 // The values of the pieces besides their outlines: what the property boxes store, how the offset reads,
 // and hit points and scores set for a whole tree at once.
 #include "junkdocument.h"
+#include "refusal.h"
 
 #include <optional>
 #include <string>
@@ -30,16 +31,14 @@ inline const char* SameScorePrompt = "Enter the Score for all Junk pieces";
 inline const char* DoublingScorePrompt =
     "Enter the Score for the Root\r(Junk scores will be doubled each level in the tree)";
 inline const char* BulkPreset = "10";
-inline const char* ScoreTooLarge =
-    "That score is too large: a score must lie between -2147483648 and 2147483647.";
 
-// Sets the hit points of every piece that has a node; false (nothing changed) when the answer is not
-// a number.
-bool SetAllHitPoints(JunkDocument& doc, const std::string& answer);
+// Sets the hit points of every piece that has a node; refused quietly (nothing changed, nothing to say)
+// when the answer is not a number, as a cancelled box answers "".
+wright::Refusal SetAllHitPoints(JunkDocument& doc, const std::string& answer);
 
-enum class SetScoresResult { Done, NotANumber, TooLarge };
 // Sets the score of every piece that has a node to the answer, or with doubling to 2 to the power of the
-// piece's level times the answer; each rounded half to even. Nothing changes unless every score fits.
-SetScoresResult SetAllScores(JunkDocument& doc, const std::string& answer, bool doubling);
+// piece's level times the answer; each rounded half to even. Nothing changes unless every score fits:
+// refused with a message when one does not, quietly when the answer is not a number (a cancelled box).
+wright::Refusal SetAllScores(JunkDocument& doc, const std::string& answer, bool doubling);
 
 } // namespace scrap

@@ -9,26 +9,26 @@
 
 namespace scrap {
 
-std::variant<RandomizerSettings, std::string> ReadRandomizerSettings(const std::string& radiusText,
-                                                                     const std::string& countText,
-                                                                     const std::string& deviationText) {
+wright::Refusal ReadRandomizerSettings(const std::string& radiusText, const std::string& countText,
+                                       const std::string& deviationText, RandomizerSettings& settings) {
     // Only what cannot run is refused: any radius and any deviation that are numbers make an outline
     // (a deviation above 1 gives spiky ones), while the count sets the step and so the slots used.
     RandomizerSettings s;
     auto a = wright::ParseSingle(radiusText);
     if (!a)
-        return std::string("The average radius (first \"Randomizer\" box) must be a number.");
+        return wright::Refusal::Because("The average radius (first \"Randomizer\" box) must be a number.");
     auto b = wright::ParseSingle(countText);
     if (!b || *b < 1 || *b > MaxAskedVertices)
-        return std::string(
+        return wright::Refusal::Because(
             "The number of vertices (second \"Randomizer\" box) must be a number from 1 to 50.");
     auto c = wright::ParseSingle(deviationText);
     if (!c)
-        return std::string("The max deviation (third \"Randomizer\" box) must be a number.");
+        return wright::Refusal::Because("The max deviation (third \"Randomizer\" box) must be a number.");
     s.a = *a;
     s.b = *b;
     s.c = *c;
-    return s;
+    settings = s;
+    return wright::Refusal::None();
 }
 
 RandomSource ClockSeededSource() {

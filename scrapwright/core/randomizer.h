@@ -2,11 +2,11 @@
 // The shape randomizer: a rock-like outline whose vertices walk once around the centre at random angle
 // steps, each at a random distance from it.
 #include "junkpiece.h"
+#include "refusal.h"
 
 #include <functional>
 #include <random>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace scrap {
@@ -24,10 +24,10 @@ struct RandomizerSettings {
     float c = 0.2f; // largest deviation from a, as a fraction of a
 };
 
-// The three "Randomizer" boxes read and checked; a message naming the box when one is refused.
-std::variant<RandomizerSettings, std::string> ReadRandomizerSettings(const std::string& radiusText,
-                                                                     const std::string& countText,
-                                                                     const std::string& deviationText);
+// The three "Randomizer" boxes read and checked into settings; refused with a message naming the box
+// (settings untouched) when one cannot run.
+wright::Refusal ReadRandomizerSettings(const std::string& radiusText, const std::string& countText,
+                                       const std::string& deviationText, RandomizerSettings& settings);
 
 // Random numbers in [0, 1).
 using RandomSource = std::function<float()>;

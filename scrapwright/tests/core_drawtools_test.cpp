@@ -102,12 +102,12 @@ TEST(OutlineEdits, DeleteVertStopsAtEmptyAndEndDrawingCopiesSlotZero) {
     p.Verts[0] = {7, 8};
     DeleteVert(p);
     EXPECT_EQ(p.LastIndex, -1);
-    ASSERT_TRUE(EndDrawing(p));
+    ASSERT_FALSE(EndDrawing(p).Refused());
     EXPECT_EQ(p.LastIndex, 0);
     EXPECT_EQ(p.Verts[0], (Vertex{7, 8}));
 
     JunkPiece tri = Outline({{0, 0}, {10, 0}, {0, 10}});
-    ASSERT_TRUE(EndDrawing(tri));
+    ASSERT_FALSE(EndDrawing(tri).Refused());
     EXPECT_EQ(tri.LastIndex, 3);
     EXPECT_EQ(tri.Verts[3], tri.Verts[0]);
     DeleteVert(tri);
@@ -117,11 +117,18 @@ TEST(OutlineEdits, DeleteVertStopsAtEmptyAndEndDrawingCopiesSlotZero) {
 TEST(OutlineEdits, AFullOutlineRefusesAnotherSlot) {
     JunkPiece p;
     p.LastIndex = MaxLastIndex - 1;
-    EXPECT_TRUE(AddVertex(p, {5, 6}));
+    EXPECT_FALSE(CanAddVertex(p).Refused());
+    EXPECT_FALSE(AddVertex(p, {5, 6}).Refused());
     EXPECT_EQ(p.Verts[MaxLastIndex], (Vertex{5, 6}));
     JunkPiece before = p;
-    EXPECT_FALSE(AddVertex(p, {1, 1}));
-    EXPECT_FALSE(EndDrawing(p));
+    EXPECT_EQ(CanAddVertex(p).Message(),
+              "This outline is full: a piece holds at most 100 vertices and the copy that closes it.");
+    const wright::Refusal add = AddVertex(p, {1, 1});
+    EXPECT_TRUE(add.Refused());
+    EXPECT_EQ(add.Message(), CanAddVertex(p).Message());
+    const wright::Refusal end = EndDrawing(p);
+    EXPECT_TRUE(end.Refused());
+    EXPECT_EQ(end.Message(), "This outline is full: there is no slot left for the closing vertex.");
     EXPECT_EQ(p.LastIndex, MaxLastIndex);
     EXPECT_EQ(p.Verts, before.Verts);
 }

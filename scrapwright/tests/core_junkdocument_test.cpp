@@ -18,9 +18,9 @@ std::vector<std::string> Texts(const JunkDocument& d) {
 
 TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
     JunkDocument d;
-    d.AddChunk(1, "My Junk");
-    d.AddChunk(1, "My Junk");
-    d.AddChunk(3, "My Junk");
+    EXPECT_FALSE(d.AddChunk(1, "My Junk").refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(1, "My Junk").refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(3, "My Junk").refusal.Refused());
     EXPECT_EQ(Texts(d),
               (std::vector<std::string>{"My Junk", "My Junk_01_01", "My Junk_01_02", "My Junk_02_01"}));
     EXPECT_EQ(d.Piece(4).Level, 2.f);
@@ -28,10 +28,10 @@ TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
     EXPECT_EQ(d.PieceCount(), 4);
 
     JunkDocument r;
-    r.AddChunk(1, "Rock");
-    r.AddChunk(1, "Rock");
-    r.AddChunk(3, "Rock"); // child of Rock_01_02 first...
-    r.AddChunk(2, "Rock"); // ...then of Rock_01_01
+    EXPECT_FALSE(r.AddChunk(1, "Rock").refusal.Refused());
+    EXPECT_FALSE(r.AddChunk(1, "Rock").refusal.Refused());
+    EXPECT_FALSE(r.AddChunk(3, "Rock").refusal.Refused()); // child of Rock_01_02 first...
+    EXPECT_FALSE(r.AddChunk(2, "Rock").refusal.Refused()); // ...then of Rock_01_01
     EXPECT_EQ(r.Node(4).Text, "Rock_02_01");
     EXPECT_EQ(r.Node(5).Text, "Rock_02_02");
 
@@ -46,21 +46,21 @@ TEST(JunkTree, NewChunksAreNamedPerLevelInNodeOrder) {
 
 TEST(JunkTree, NewChunkHangsFromTheSelectedNodeNotTheCurrentPiece) {
     JunkDocument d;
-    d.AddChunk(1, "R");
+    EXPECT_FALSE(d.AddChunk(1, "R").refusal.Refused());
     ASSERT_TRUE(
         d.SetCurrentPiece(1)); // e.g. after Generate made the root current while node 2 stays selected
-    int added = d.AddChunk(2, "R");
+    const int added = d.AddChunk(2, "R").node;
     EXPECT_EQ(d.Piece(added).Parent, 2);
     EXPECT_EQ(d.Node(added).ParentNode, 2);
 }
 
 TEST(JunkTree, DeleteChunkTakesItsSubtreeAndRenumbersParents) {
     JunkDocument d;
-    d.AddChunk(1, "R"); // 2
-    d.AddChunk(2, "R"); // 3 under 2
-    d.AddChunk(1, "R"); // 4
-    d.AddChunk(4, "R"); // 5 under 4
-    d.AddChunk(3, "R"); // 6 under 3
+    EXPECT_FALSE(d.AddChunk(1, "R").refusal.Refused()); // 2
+    EXPECT_FALSE(d.AddChunk(2, "R").refusal.Refused()); // 3 under 2
+    EXPECT_FALSE(d.AddChunk(1, "R").refusal.Refused()); // 4
+    EXPECT_FALSE(d.AddChunk(4, "R").refusal.Refused()); // 5 under 4
+    EXPECT_FALSE(d.AddChunk(3, "R").refusal.Refused()); // 6 under 3
     for (int n = 1; n <= 6; ++n)
         d.Piece(n).Score = n * 100;
     ASSERT_TRUE(d.SetCurrentPiece(5));
@@ -86,8 +86,8 @@ TEST(JunkTree, DeleteChunkTakesItsSubtreeAndRenumbersParents) {
 // and a snapshot that holds no whole tree is not taken.
 TEST(JunkTree, TheCurrentPieceAndTheCountsStayInsideTheTree) {
     JunkDocument d;
-    d.AddChunk(1, "R");
-    d.AddChunk(2, "R");
+    EXPECT_FALSE(d.AddChunk(1, "R").refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(2, "R").refusal.Refused());
     for (int outside : {0, -1, 4, 301}) {
         EXPECT_FALSE(d.SetCurrentPiece(outside));
         EXPECT_EQ(d.CurrentPiece(), 1);
@@ -101,7 +101,7 @@ TEST(JunkTree, TheCurrentPieceAndTheCountsStayInsideTheTree) {
     JunkSnapshot broken = whole;
     broken.CurrentPiece = 2; // past the tree
     JunkDocument e;
-    e.AddChunk(1, "E");
+    EXPECT_FALSE(e.AddChunk(1, "E").refusal.Refused());
     e.Restore(broken);
     EXPECT_EQ(e.PieceCount(), 2);
     broken = whole;
@@ -163,7 +163,7 @@ TEST(JunkCanvas, TheDrawnCentreOfAFarVertexStaysInsideTheLongRange) {
 
 TEST(JunkCanvas, DrawsGuidesPiecesAndTheCurrentOneInWhite) {
     JunkDocument d;
-    d.AddChunk(1, "R");
+    EXPECT_FALSE(d.AddChunk(1, "R").refusal.Refused());
     JunkPiece& root = d.Piece(1);
     root.Verts[0] = {10, 0};
     root.Verts[1] = {0, 10};

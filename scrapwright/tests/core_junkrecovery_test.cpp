@@ -16,9 +16,9 @@ namespace {
 // above an outline made shorter, and child counts that only the next save will count.
 JunkDocument TreeBeingEdited(const std::string& name) {
     JunkDocument d;
-    d.AddChunk(1, name);
-    d.AddChunk(1, name);
-    d.AddChunk(3, name);
+    EXPECT_FALSE(d.AddChunk(1, name).refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(1, name).refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(3, name).refusal.Refused());
     JunkPiece& root = d.Piece(1);
     for (int v = 0; v < 5; ++v)
         root.Verts[v] = {10 * v, -3 * v - 1}; // open: slot 4 is no copy of slot 0
@@ -123,7 +123,7 @@ TEST(JunkRecovery, EveryTreeComesBackWhole) {
 TEST(JunkRecovery, LargestTreeComesBackWhole) {
     JunkDocument d;
     for (int i = 2; i <= JunkDocument::MaxPieces; ++i)
-        d.AddChunk(i / 2, "Rock");
+        EXPECT_FALSE(d.AddChunk(i / 2, "Rock").refusal.Refused());
     JunkPiece extra;
     extra.Parent = 150;
     ASSERT_TRUE(d.AddReadPiece("", extra));

@@ -35,8 +35,8 @@ TEST(JunkTreeNames, RootNameDropsFirstCharacterAndExtension) {
 
 TEST(JunkTreeSave, PlansNamesNextLinesAndChildren) {
     JunkDocument d;
-    d.AddChunk(1, "Rock");
-    d.AddChunk(1, "Rock");
+    EXPECT_FALSE(d.AddChunk(1, "Rock").refusal.Refused());
+    EXPECT_FALSE(d.AddChunk(1, "Rock").refusal.Refused());
     SavePlan plan = PlanTreeSave(d);
     ASSERT_EQ(plan.files.size(), 3u);
     EXPECT_EQ(plan.files[0].baseName, "_Rock");
@@ -65,9 +65,9 @@ TEST(JunkTreeSave, EveryNextFileLineNamesTheFileWrittenAfterIt) {
     // others lose theirs, and each next-file line must follow the name actually written.
     for (const char* name : {"Rock", "_Rock", ""}) {
         JunkDocument d;
-        d.AddChunk(1, name);
-        d.AddChunk(2, name);
-        d.AddChunk(1, name);
+        EXPECT_FALSE(d.AddChunk(1, name).refusal.Refused());
+        EXPECT_FALSE(d.AddChunk(2, name).refusal.Refused());
+        EXPECT_FALSE(d.AddChunk(1, name).refusal.Refused());
         SavePlan plan = PlanTreeSave(d);
         ASSERT_EQ(plan.files.size(), 4u) << name;
         for (size_t i = 0; i + 1 < plan.files.size(); ++i)
@@ -91,7 +91,7 @@ TEST(JunkTreeNames, RefusedOnlyForWhatAFileNameCannotHold) {
         // A next-file line follows the same rule, and must name something.
         EXPECT_EQ(IsPlainFileName(c.text), c.usable && *c.text) << c.text;
         JunkDocument d;
-        d.AddChunk(1, c.text);
+        EXPECT_FALSE(d.AddChunk(1, c.text).refusal.Refused());
         SavePlan plan = PlanTreeSave(d);
         EXPECT_EQ(plan.refusal.empty(), c.usable) << c.text;
         if (!c.usable) {
@@ -111,7 +111,7 @@ TEST(JunkTreeSave, AwkwardNamesReadBackFromTheNextFileLineOrAreRefused) {
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         JunkDocument d;
-        d.AddChunk(1, "root");
+        EXPECT_FALSE(d.AddChunk(1, "root").refusal.Refused());
         d.SetNodeText(2, c.name);
         SavePlan plan = PlanTreeSave(d);
         EXPECT_EQ(plan.refusal.empty(), c.usable);
@@ -235,8 +235,12 @@ TEST(JunkTreeLoad, FailuresLeaveTheTreeUntaken) {
 TEST(JunkTreeLoad, TheLargestTreeTheEditorMakesLoadsBackWithoutAMessage) {
     JunkDocument d;
     for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
-        ASSERT_EQ(d.AddChunk(n / 2, "Big"), n);
-    EXPECT_EQ(d.AddChunk(1, "Big"), 0); // no piece beyond what a load takes back
+        ASSERT_EQ(d.AddChunk(n / 2, "Big").node, n);
+    // No piece beyond what a load takes back.
+    const JunkDocument::AddedChunk full = d.AddChunk(1, "Big");
+    EXPECT_EQ(full.node, 0);
+    EXPECT_EQ(full.refusal.Message(), "This tree already holds 300 pieces, the most a tree can hold and still load "
+                                      "back; no chunk was added.");
     EXPECT_EQ(d.PieceCount(), JunkDocument::MaxPieces);
     Folder f;
     for (const PlannedFile& p : PlanTreeSave(d).files)

@@ -15,7 +15,7 @@ namespace {
 JunkDocument LargestTree(int salt) {
     JunkDocument doc;
     for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
-        doc.AddChunk(n / 2, "Big");
+        EXPECT_FALSE(doc.AddChunk(n / 2, "Big").refusal.Refused());
     // One piece more than the editor makes: 301 files are the longest chain a load reads.
     const int last = JunkDocument::MaxPieces + 1;
     JunkPiece extra;

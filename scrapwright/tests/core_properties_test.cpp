@@ -51,9 +51,9 @@ namespace {
 // My Junk with two children and a grandchild under the second child.
 JunkDocument FourPieceTree() {
     JunkDocument doc;
-    doc.AddChunk(1, "Rock");
-    int second = doc.AddChunk(1, "Rock");
-    doc.AddChunk(second, "Rock");
+    EXPECT_FALSE(doc.AddChunk(1, "Rock").refusal.Refused());
+    const int second = doc.AddChunk(1, "Rock").node;
+    EXPECT_FALSE(doc.AddChunk(second, "Rock").refusal.Refused());
     return doc;
 }
 
@@ -68,33 +68,42 @@ std::vector<int32_t> Scores(const JunkDocument& doc) {
 
 TEST(SetAllScores, SameOrDoublingPerLevel) {
     JunkDocument doc = FourPieceTree();
-    EXPECT_EQ(SetAllScores(doc, "10", true), SetScoresResult::Done);
+    EXPECT_FALSE(SetAllScores(doc, "10", true).Refused());
     EXPECT_EQ(Scores(doc), (std::vector<int32_t>{10, 20, 20, 40}));
 
-    EXPECT_EQ(SetAllScores(doc, "2.5", false), SetScoresResult::Done);
+    EXPECT_FALSE(SetAllScores(doc, "2.5", false).Refused());
     EXPECT_EQ(Scores(doc), (std::vector<int32_t>{2, 2, 2, 2}));
 
     // 1.25 doubled twice is exactly 5; once it is 2.5, which rounds to 2.
-    EXPECT_EQ(SetAllScores(doc, "1.25", true), SetScoresResult::Done);
+    EXPECT_FALSE(SetAllScores(doc, "1.25", true).Refused());
     EXPECT_EQ(Scores(doc), (std::vector<int32_t>{1, 2, 2, 5}));
 }
 
 TEST(SetAllScores, ARefusedAnswerChangesNothing) {
     JunkDocument doc = FourPieceTree();
-    SetAllScores(doc, "10", false);
-    EXPECT_EQ(SetAllScores(doc, "", true), SetScoresResult::NotANumber);
-    EXPECT_EQ(SetAllScores(doc, "lots", false), SetScoresResult::NotANumber);
+    ASSERT_FALSE(SetAllScores(doc, "10", false).Refused());
+    // Not a number (a cancelled box answers ""): refused with nothing to say.
+    for (const char* answer : {"", "lots"}) {
+        const wright::Refusal refusal = SetAllScores(doc, answer, true);
+        EXPECT_TRUE(refusal.Refused()) << answer;
+        EXPECT_EQ(refusal.Message(), "") << answer;
+    }
     // Fits the root, not the grandchild: no piece takes it.
-    EXPECT_EQ(SetAllScores(doc, "1000000000", true), SetScoresResult::TooLarge);
+    const wright::Refusal tooLarge = SetAllScores(doc, "1000000000", true);
+    EXPECT_TRUE(tooLarge.Refused());
+    EXPECT_EQ(tooLarge.Message(), "That score is too large: a score must lie between -2147483648 and 2147483647.");
     EXPECT_EQ(Scores(doc), (std::vector<int32_t>{10, 10, 10, 10}));
 }
 
 TEST(SetAllHitPoints, EveryPieceOrNone) {
     JunkDocument doc = FourPieceTree();
-    EXPECT_TRUE(SetAllHitPoints(doc, "7.5"));
+    EXPECT_FALSE(SetAllHitPoints(doc, "7.5").Refused());
     for (int n = 1; n <= doc.PieceCount(); ++n)
         EXPECT_EQ(doc.Piece(n).HitPoints, 7.5f);
-    EXPECT_FALSE(SetAllHitPoints(doc, "abc"));
-    EXPECT_FALSE(SetAllHitPoints(doc, "")); // a cancelled box
+    for (const char* answer : {"abc", "" /* a cancelled box */}) {
+        const wright::Refusal refusal = SetAllHitPoints(doc, answer);
+        EXPECT_TRUE(refusal.Refused()) << answer;
+        EXPECT_EQ(refusal.Message(), "") << answer; // the window says nothing
+    }
     EXPECT_EQ(doc.Piece(4).HitPoints, 7.5f);
 }

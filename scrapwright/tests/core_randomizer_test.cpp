@@ -88,12 +88,13 @@ TEST(ReadRandomizerSettings, RefusesOnlyWhatCannotRunWithAMessageNamingTheBox) {
         {"100", "16", "", "third"},      {"100", "16", "1e99", "third"},
     };
     for (auto c : cases) {
-        auto r = ReadRandomizerSettings(c.a, c.b, c.c);
+        RandomizerSettings s;
+        const wright::Refusal r = ReadRandomizerSettings(c.a, c.b, c.c, s);
         if (!c.box) {
-            EXPECT_TRUE(std::holds_alternative<RandomizerSettings>(r)) << c.a << " " << c.b << " " << c.c;
+            EXPECT_FALSE(r.Refused()) << c.a << " " << c.b << " " << c.c;
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.a << " " << c.b << " " << c.c;
-            EXPECT_NE(std::get<std::string>(r).find(c.box), std::string::npos) << std::get<std::string>(r);
+            ASSERT_TRUE(r.Refused()) << c.a << " " << c.b << " " << c.c;
+            EXPECT_NE(r.Message().find(c.box), std::string::npos) << r.Message();
         }
     }
 }

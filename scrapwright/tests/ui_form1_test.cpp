@@ -251,7 +251,7 @@ private slots:
     void newChunkStopsAtTheLargestTreeALoadTakesBack() {
         JunkDocument& d = form->Document();
         for (int n = 2; n <= JunkDocument::MaxPieces; ++n)
-            d.AddChunk(1, "My Junk");
+            QVERIFY(!d.AddChunk(1, "My Junk").refusal.Refused());
         desktop->QueueMessage();
         Chunk(1, "mnuNewRock");
         QCOMPARE(d.NodeCount(), 300);

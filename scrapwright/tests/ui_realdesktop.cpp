@@ -183,9 +183,9 @@ private slots:
     void anEighteenCharacterTreeNameComesBackUnderTheSameFileNames() {
         // A tree as the editor writes it: a root, two children and a grandchild.
         JunkDocument tree;
-        tree.AddChunk(1, "SpaceStationDebris");
-        tree.AddChunk(1, "SpaceStationDebris");
-        tree.AddChunk(3, "SpaceStationDebris");
+        QVERIFY(!tree.AddChunk(1, "SpaceStationDebris").refusal.Refused());
+        QVERIFY(!tree.AddChunk(1, "SpaceStationDebris").refusal.Refused());
+        QVERIFY(!tree.AddChunk(3, "SpaceStationDebris").refusal.Refused());
         for (const PlannedFile& f : PlanTreeSave(tree).files)
             WriteJunkFile((junk / (f.baseName + ".Junk")).string(), tree.Piece(f.node), f.children,
                           f.nextFile);

@@ -464,17 +464,12 @@ void Form1::mnuNewRock_Click() {
     int selected = NodeNumber(treeView1_->currentItem());
     if (selected < 1)
         return;
-    int added = doc_.AddChunk(selected, text1_->text().toStdString());
-    if (added)
-        treeName_ = text1_->text().toStdString(); // the chunk's name renamed the tree
-    if (!added) {
-        desktop_.ShowMessage(this,
-                             "This tree already holds " + std::to_string(JunkDocument::MaxPieces) +
-                                 " pieces, the most a tree can hold and still load back; no chunk was "
-                                 "added.",
-                             wright::MessageIcon::Information);
+    const auto [added, refusal] = doc_.AddChunk(selected, text1_->text().toStdString());
+    if (refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
     }
+    treeName_ = text1_->text().toStdString(); // the chunk's name renamed the tree
     QTreeWidgetItem* item = AddTreeItem(added, doc_.Node(added));
     for (int n = 1; n <= doc_.NodeCount(); ++n)
         items_[n]->setText(0, Q(doc_.Node(n).Text));

@@ -59,8 +59,8 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
         return;
     }
 
-    if (piece.LastIndex >= MaxLastIndex) {
-        desktop_.ShowMessage(this, OutlineFullOnAdd, wright::MessageIcon::Information);
+    if (const wright::Refusal refusal = CanAddVertex(piece); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
     }
     std::optional<float> radius;
@@ -71,7 +71,12 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
             return;
         }
     }
-    AddVertex(piece, ClickedVertex(doc_, X, Y, cx, cy, radius));
+    // Asked above, so this cannot be refused now; the answer is still the one to show if it were.
+    if (const wright::Refusal refusal = AddVertex(piece, ClickedVertex(doc_, X, Y, cx, cy, radius));
+        refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
+        return;
+    }
     DrawJunkCanvas();
 }
 
@@ -93,8 +98,8 @@ void Form1::cmdDrawEnd_Click() {
     if (!doc_.HasCurrent())
         return;
     auto step = session_.History().Begin("End outline");
-    if (!EndDrawing(doc_.Current())) {
-        desktop_.ShowMessage(this, OutlineFullOnEnd, wright::MessageIcon::Information);
+    if (const wright::Refusal refusal = EndDrawing(doc_.Current()); refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
     }
     DrawJunkCanvas();
@@ -119,15 +124,17 @@ void Form1::Command1_Click() {
 // ---- the randomizer ----
 
 void Form1::Command9_Click() {
-    auto read = ReadRandomizerSettings(Text(text7_[0]), Text(text7_[1]), Text(text7_[2]));
-    if (auto* refusal = std::get_if<std::string>(&read)) {
-        desktop_.ShowMessage(this, *refusal, wright::MessageIcon::Warning);
+    RandomizerSettings settings;
+    if (const wright::Refusal refusal =
+            ReadRandomizerSettings(Text(text7_[0]), Text(text7_[1]), Text(text7_[2]), settings);
+        refusal.Refused()) {
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
         return;
     }
     auto step = session_.History().Begin("Generate");
     // Seeded anew from the clock at every press, so two presses give two shapes.
     RandomSource next = randomSource_ ? randomSource_ : ClockSeededSource();
-    StoreOutline(doc_.Root(), GenerateOutline(std::get<RandomizerSettings>(read), next));
+    StoreOutline(doc_.Root(), GenerateOutline(settings, next));
     (void)doc_.SetCurrentPiece(1);
     cmdDrawEnd_Click();
     // The root is current now, so the tree shows it selected.
@@ -197,7 +204,10 @@ void Form1::Command4_Click() {
 void Form1::Command2_Click() {
     // A cancelled box answers "", which is no number: nothing changes, nothing is said.
     auto step = session_.History().Begin("Set all hit points");
-    SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
+    if (const wright::Refusal refusal =
+            SetAllHitPoints(doc_, desktop_.InputBox(this, HitPointsPrompt, {}, BulkPreset));
+        !refusal.Message().empty())
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
 }
 
 void Form1::Command7_Click() {
@@ -207,8 +217,8 @@ void Form1::Command7_Click() {
     const bool doubling = same != wright::MessageAnswer::Yes;
     std::string answer =
         desktop_.InputBox(this, doubling ? DoublingScorePrompt : SameScorePrompt, {}, BulkPreset);
-    if (SetAllScores(doc_, answer, doubling) == SetScoresResult::TooLarge)
-        desktop_.ShowMessage(this, ScoreTooLarge, wright::MessageIcon::Warning);
+    if (const wright::Refusal refusal = SetAllScores(doc_, answer, doubling); !refusal.Message().empty())
+        desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Warning);
 }
 
 void Form1::Command8_Click() {

@@ -15,11 +15,13 @@ public:
     static Refusal None() { return Refusal(); }
     // The edit was not made, and nothing changed; message is for the user, whole sentences.
     static Refusal Because(std::string message) { return Refusal(std::move(message)); }
+    // The edit was not made, and there is nothing to tell: the user cancelled the box that asked.
+    static Refusal Quietly() { return Refusal(std::string()); }
 
     // No conversion to bool: edits used to answer "true" for done, and a refusal that read as true
     // would turn each of those callers around without a word from the compiler.
     bool Refused() const { return message_.has_value(); }
-    // Empty when the edit was made.
+    // Empty when the edit was made, or refused quietly.
     const std::string& Message() const {
         static const std::string none;
         return message_ ? *message_ : none;
