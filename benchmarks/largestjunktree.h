@@ -9,7 +9,7 @@ namespace scrap::bench {
 inline JunkDocument LargestTree() {
     JunkDocument d;
     for (int i = 2; i <= JunkDocument::MaxPieces; ++i)
-        d.AddChunk(i / 2, "Rock"); // a balanced tree, eight levels deep
+        (void)d.AddChunk(i / 2, "Rock"); // a balanced tree, eight levels deep; 300 pieces fit
     // One piece more than the editor makes: 301 files are the longest chain a load reads.
     const int last = JunkDocument::MaxPieces + 1;
     JunkPiece extra;
