@@ -22,7 +22,6 @@ namespace {
 class NoPictures : public wright::cli::PictureWriter {
 public:
     void WritePng(const wright::cli::Picture&, const std::string&) override {}
-    wright::Rgb WindowBackground() override { return {}; }
 };
 
 // 100 junk trees of four pieces with 40-vertex outlines, 200 tracks (8 checkpoints, 4 fences of 30

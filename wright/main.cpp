@@ -34,11 +34,6 @@ public:
         wright::WriteFileSafely(path, bytes.toStdString());
     }
 
-    wright::Rgb WindowBackground() override {
-        StartQt();
-        return wright::ToRgb(QApplication::palette().color(QPalette::Window));
-    }
-
 private:
     // Qt comes up only for a picture; without a chosen platform it draws offscreen.
     void StartQt() {

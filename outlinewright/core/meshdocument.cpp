@@ -154,9 +154,9 @@ bool MeshDocument::IsUnsaved(int row) const {
     return file ? !SameVertices(*file->Held, mesh) : mesh.VertexCount() > 0;
 }
 
-int MeshDocument::FirstUnsavedRow(const std::set<int>& passed) const {
+int MeshDocument::FirstUnsavedRow() const {
     for (int row = 0; row < MeshCount(); ++row) {
-        if (IsUnsaved(row) && !passed.contains(Id(row)))
+        if (IsUnsaved(row))
             return row;
     }
     return -1;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +100,8 @@ public:
     // Whether the mesh in the row holds vertices that are in no file: different from what its file holds,
     // or never loaded nor saved and not empty. Names, boxes and the drawing type are in no file.
     bool IsUnsaved(int row) const;
-    // The first unsaved mesh whose number is not in `passed`, or -1.
-    int FirstUnsavedRow(const std::set<int>& passed = {}) const;
+    // The row of the first unsaved mesh, or -1.
+    int FirstUnsavedRow() const;
     bool IsModified() const { return FirstUnsavedRow() >= 0; }
     // The numbers of the unsaved meshes in list order.
     std::vector<int> UnsavedIds() const;

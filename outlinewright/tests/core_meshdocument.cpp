@@ -115,10 +115,9 @@ TEST(MeshDocument, AMeshWhoseFileAnotherMeshOverwroteIsUnsaved) {
     doc.CurrentMeshSaved(ship);
     doc.Restore(withShip);
     EXPECT_TRUE(doc.IsUnsaved(1));
-    // The close asks about each unsaved mesh once: one passed over is not asked about again.
+    // The close is handed every unsaved mesh, in row order, to ask about once each.
     EXPECT_EQ(doc.FirstUnsavedRow(), 0); // emptied again by the undo, its file holds a vertex
-    EXPECT_EQ(doc.FirstUnsavedRow({doc.Id(0)}), 1);
-    EXPECT_EQ(doc.FirstUnsavedRow({doc.Id(0), doc.Id(1)}), -1);
+    EXPECT_EQ(doc.UnsavedIds(), (std::vector<int>{doc.Id(0), doc.Id(1)}));
 }
 
 // The current mesh and an armed Place Center decide together what the next press does: undo and

@@ -279,7 +279,7 @@ int Render(const std::vector<std::string>& in, std::ostream& out, std::ostream& 
         return kTrouble;
     Picture picture;
     try {
-        picture = format->Render(file, size, pictures.WindowBackground());
+        picture = format->Render(file, size);
     } catch (const std::exception& e) {
         return ReadFailure("render", e, file, err);
     }

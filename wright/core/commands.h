@@ -19,8 +19,6 @@ public:
     virtual ~PictureWriter() = default;
     // Throws wright::FileError naming the path and the reason.
     virtual void WritePng(const Picture& picture, const std::string& path) = 0;
-    // The colour of the editors' windows, as their style gives it.
-    virtual Rgb WindowBackground() = 0;
 };
 
 // Runs one command line (without the program's name). What a command says goes to out, errors to err.

@@ -47,9 +47,8 @@ public:
     virtual Size CanvasSize() const = 0;
     // Whether the editor draws its document into any size (false: its canvas has one fixed size).
     virtual bool DrawsAnySize() const = 0;
-    // The picture the editor's canvas shows once the file is loaded; windowBackground is the colour of
-    // the editors' windows, which a canvas without a colour of its own shows. Throws wright::FileError.
-    virtual Picture Render(const std::string& path, Size size, Rgb windowBackground) const = 0;
+    // The picture the editor's canvas shows once the file is loaded. Throws wright::FileError.
+    virtual Picture Render(const std::string& path, Size size) const = 0;
 };
 
 // Every kind of file the suite knows, in a fixed order.

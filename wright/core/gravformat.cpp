@@ -119,7 +119,7 @@ public:
 
     // What the editor shows after opening the file: the area cleared to black, as the window clears it
     // whatever the desktop's colours, and the rendered field.
-    Picture Render(const std::string& path, Size size, Rgb) const override {
+    Picture Render(const std::string& path, Size size) const override {
         field::GravDocument doc = field::ReadGravFile(path);
         Picture picture;
         picture.size = size;

@@ -312,7 +312,7 @@ public:
     bool DrawsAnySize() const override { return true; }
 
     // What the editor shows after loading the tree: renamed, the root current.
-    Picture Render(const std::string& path, Size size, Rgb) const override {
+    Picture Render(const std::string& path, Size size) const override {
         LoadedTree t = LoadJunk(path);
         if (!t.rootName.empty())
             t.doc.RenameTree(t.rootName);

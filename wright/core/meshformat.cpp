@@ -77,7 +77,7 @@ public:
     bool DrawsAnySize() const override { return false; }
 
     // What the editor's canvas shows once the file is loaded: the loaded mesh current, on the grid.
-    Picture Render(const std::string& path, Size size, Rgb) const override {
+    Picture Render(const std::string& path, Size size) const override {
         std::vector<outline::MeshRecord> meshes{outline::ReadMeshFile(path, false)};
         outline::MeshScene scene;
         scene.Meshes = meshes;

@@ -272,7 +272,7 @@ public:
     }
     bool DrawsAnySize() const override { return false; }
 
-    Picture Render(const std::string& path, Size size, Rgb) const override {
+    Picture Render(const std::string& path, Size size) const override {
         auto doc = ReadTrack(path);
         Picture picture;
         picture.size = size;
