@@ -48,7 +48,7 @@ struct FullWindow {
     bool Full() {
         const TrackDocument& d = form.Document();
         return d.CheckpointCount() == MaxCheckpoints && d.LastFence() == MaxFences - 1 &&
-               d.PathCount() == MaxCompletePaths && d.Fences()[0].LastPoint == FencePointSlots - 1;
+               d.PathCount() == MaxCompletePaths && d.Fences()[0].LastPoint() == FencePointSlots - 1;
     }
 };
 

@@ -33,7 +33,7 @@ inline std::unique_ptr<TrackDocument> FullTrack() {
         c = {640 * u(random), 480 * u(random), 640 * u(random), 480 * u(random)};
     doc->SetLastFence(MaxFences - 1);
     for (auto& f : doc->Fences()) {
-        f.LastPoint = FencePointSlots - 1;
+        f.SetLastPoint(FencePointSlots - 1);
         for (auto& p : f.Points)
             p = {640 * u(random), 480 * u(random)};
     }

@@ -57,7 +57,7 @@ void LayContent(const std::string& folder) {
             fence.Points[static_cast<size_t>(p)] = {static_cast<float>(20 * p),
                                                     static_cast<float>(100 * f + p)};
         fence.Points[29] = fence.Points[0]; // closed, as a border is
-        fence.LastPoint = 29;
+        fence.SetLastPoint(29);
     }
     track->SetLastFence(3);
     for (int i = 0; i < 20; ++i)

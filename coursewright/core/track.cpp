@@ -33,6 +33,10 @@ int16_t Within(int value, int lowest, int highest, const char* what) {
 
 } // namespace
 
+void Fence::SetLastPoint(int last) {
+    lastPoint_ = Within(last, -1, FencePointSlots - 1, "LastPoint");
+}
+
 void TrackDocument::SetCheckpointCount(int count) {
     checkpointCount_ = Within(count, 0, MaxCheckpoints, "CheckpointCount");
 }

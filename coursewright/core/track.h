@@ -31,10 +31,22 @@ struct FencePoint {
     bool operator==(const FencePoint&) const = default;
 };
 
-struct Fence {
-    int16_t LastPoint = -1; // points 0 to LastPoint are in use; -1 means none
+// A fence: its point slots, and the index of the last point in use, which stays within them so that no
+// caller can make a fence that drawing, the path test or writing would run past.
+class Fence {
+public:
+    // Points 0 to LastPoint are in use; -1 means none.
+    int16_t LastPoint() const { return lastPoint_; }
+    // -1 to FencePointSlots - 1; throws std::out_of_range beyond it.
+    void SetLastPoint(int last);
+
+    // The slots above LastPoint keep what they held until they are used again.
     std::array<FencePoint, FencePointSlots> Points{};
+
     bool operator==(const Fence&) const = default;
+
+private:
+    int16_t lastPoint_ = -1;
 };
 
 struct PathPoint {

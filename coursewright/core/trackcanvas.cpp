@@ -34,11 +34,11 @@ void DrawCheckpoints(DrawList& list, const TrackDocument& doc, int selected) {
 void DrawFences(DrawList& list, const TrackDocument& doc, int selected) {
     for (int i = 0; i <= doc.LastFence(); ++i) {
         const Fence& f = doc.Fences()[static_cast<size_t>(i)];
-        if (f.LastPoint < 1)
+        if (f.LastPoint() < 1)
             continue; // fewer than two points make no line
         std::vector<Pt> points;
-        points.reserve(static_cast<size_t>(f.LastPoint) + 1);
-        for (int p = 0; p <= f.LastPoint; ++p)
+        points.reserve(static_cast<size_t>(f.LastPoint()) + 1);
+        for (int p = 0; p <= f.LastPoint(); ++p)
             points.push_back(ToPixel(f.Points[static_cast<size_t>(p)].X, f.Points[static_cast<size_t>(p)].Y));
         list.Polyline(std::move(points), i == selected ? colours::Selected : colours::Fence);
     }

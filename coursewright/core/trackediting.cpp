@@ -54,10 +54,10 @@ wright::Refusal AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
     if (!IsFence(doc, fence))
         return wright::Refusal::None();
     Fence& f = doc.Fences()[static_cast<size_t>(fence)];
-    if (f.LastPoint >= FencePointSlots - 1)
+    if (f.LastPoint() >= FencePointSlots - 1)
         return wright::Refusal::Because(FullFenceMessage());
-    ++f.LastPoint;
-    f.Points[static_cast<size_t>(f.LastPoint)] = {x, y};
+    f.SetLastPoint(f.LastPoint() + 1);
+    f.Points[static_cast<size_t>(f.LastPoint())] = {x, y};
     return wright::Refusal::None();
 }
 
@@ -65,10 +65,10 @@ wright::Refusal CloseFence(TrackDocument& doc, int fence) {
     if (!IsFence(doc, fence))
         return wright::Refusal::None();
     Fence& f = doc.Fences()[static_cast<size_t>(fence)];
-    if (f.LastPoint >= FencePointSlots - 1)
+    if (f.LastPoint() >= FencePointSlots - 1)
         return wright::Refusal::Because(FullFenceMessage());
-    ++f.LastPoint;
-    f.Points[static_cast<size_t>(f.LastPoint)] = f.Points[0];
+    f.SetLastPoint(f.LastPoint() + 1);
+    f.Points[static_cast<size_t>(f.LastPoint())] = f.Points[0];
     return wright::Refusal::None();
 }
 
@@ -126,7 +126,7 @@ void TakeBackFencePoint(TrackDocument& doc, int fence) {
         return;
     Fence& f = doc.Fences()[static_cast<size_t>(fence)];
     // A fence keeps its point 0; an empty one gets it back.
-    f.LastPoint = static_cast<int16_t>(f.LastPoint > 0 ? f.LastPoint - 1 : 0);
+    f.SetLastPoint(f.LastPoint() > 0 ? f.LastPoint() - 1 : 0);
 }
 
 void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
@@ -144,7 +144,7 @@ wright::Refusal AddNewFence(TrackDocument& doc) {
         return wright::Refusal::Because(FullFencesMessage());
     doc.SetLastFence(doc.LastFence() + 1);
     // Its point slots keep what they held: only LastPoint says which are in use.
-    doc.Fences()[static_cast<size_t>(doc.LastFence())].LastPoint = -1;
+    doc.Fences()[static_cast<size_t>(doc.LastFence())].SetLastPoint(-1);
     return wright::Refusal::None();
 }
 
@@ -155,8 +155,8 @@ void DeleteFence(TrackDocument& doc, int selected) {
     for (int i = selected; i <= doc.LastFence(); ++i) {
         Fence& to = doc.Fences()[static_cast<size_t>(i)];
         const Fence& from = doc.Fences()[static_cast<size_t>(i + 1)];
-        to.LastPoint = from.LastPoint;
-        for (int p = 0; p <= from.LastPoint; ++p)
+        to.SetLastPoint(from.LastPoint());
+        for (int p = 0; p <= from.LastPoint(); ++p)
             to.Points[static_cast<size_t>(p)] = from.Points[static_cast<size_t>(p)];
     }
 }

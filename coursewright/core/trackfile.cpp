@@ -90,8 +90,8 @@ TrackDocument ReadTrackFile(wright::ValueLineReader& reader, const TrackDocument
     doc.SetLastFence(GetBounded(reader, -1, MaxFences - 1, "the index of the last fence"));
     for (int f = 0; f <= doc.LastFence(); ++f) {
         Fence& fence = doc.Fences()[static_cast<size_t>(f)];
-        fence.LastPoint = GetBounded(reader, -1, FencePointSlots - 1, "the index of the fence's last point");
-        for (int p = 0; p <= fence.LastPoint; ++p) {
+        fence.SetLastPoint(GetBounded(reader, -1, FencePointSlots - 1, "the index of the fence's last point"));
+        for (int p = 0; p <= fence.LastPoint(); ++p) {
             FencePoint& point = fence.Points[static_cast<size_t>(p)];
             point.X = GetPosition(reader, CanvasWidth);
             point.Y = GetPosition(reader, CanvasHeight);
@@ -141,8 +141,8 @@ void WriteTrackFile(wright::ValueLineWriter& writer, const TrackDocument& doc) {
     writer.PutInteger(doc.LastFence());
     for (int f = 0; f <= doc.LastFence(); ++f) {
         const Fence& fence = doc.Fences()[static_cast<size_t>(f)];
-        writer.PutInteger(fence.LastPoint);
-        for (int p = 0; p <= fence.LastPoint; ++p) {
+        writer.PutInteger(fence.LastPoint());
+        for (int p = 0; p <= fence.LastPoint(); ++p) {
             const FencePoint& point = fence.Points[static_cast<size_t>(p)];
             writer.PutSingle(StoredFraction(point.X, CanvasWidth));
             writer.PutSingle(StoredFraction(point.Y, CanvasHeight));

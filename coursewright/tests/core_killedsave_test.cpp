@@ -18,7 +18,7 @@ TrackDocument FullTrack(float salt) {
         doc.Checkpoints()[i] = {salt * i, 2.0f * i, 3.0f + i, salt};
     doc.SetLastFence(MaxFences - 1);
     for (Fence& fence : doc.Fences()) {
-        fence.LastPoint = FencePointSlots - 1;
+        fence.SetLastPoint(FencePointSlots - 1);
         for (int p = 0; p < FencePointSlots; ++p)
             fence.Points[p] = {salt + p, 480.0f - p};
     }

@@ -99,14 +99,14 @@ TEST(Fences, PointsClosingBackspaceAndDeleting) {
     EXPECT_FALSE(AddFencePoint(doc, 0, 20, 10).Refused());
     EXPECT_FALSE(AddFencePoint(doc, 0, 20, 20).Refused());
     EXPECT_FALSE(CloseFence(doc, 0).Refused());
-    EXPECT_EQ(doc.Fences()[0].LastPoint, 3);
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 3);
     EXPECT_EQ(doc.Fences()[0].Points[3], (FencePoint{10, 10}));
     TakeBackFencePoint(doc, 0);
     TakeBackFencePoint(doc, 0);
-    EXPECT_EQ(doc.Fences()[0].LastPoint, 1);
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 1);
     TakeBackFencePoint(doc, 0);
     TakeBackFencePoint(doc, 0);
-    EXPECT_EQ(doc.Fences()[0].LastPoint, 0); // a fence keeps its point 0
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 0); // a fence keeps its point 0
 
     // Deleting fence 1 of 0 to 2: the former fence 2 moves down.
     EXPECT_FALSE(AddNewFence(doc).Refused());
@@ -114,7 +114,7 @@ TEST(Fences, PointsClosingBackspaceAndDeleting) {
     EXPECT_FALSE(AddFencePoint(doc, 2, 7, 8).Refused());
     DeleteFence(doc, 1);
     EXPECT_EQ(doc.LastFence(), 1);
-    EXPECT_EQ(doc.Fences()[1].LastPoint, 0);
+    EXPECT_EQ(doc.Fences()[1].LastPoint(), 0);
     EXPECT_EQ(doc.Fences()[1].Points[0], (FencePoint{7, 8}));
     DeleteFence(doc, 1);
     DeleteFence(doc, 0);
@@ -138,7 +138,7 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
         ASSERT_FALSE(AddFencePoint(doc, 99, 1, 1).Refused());
     EXPECT_EQ(AddFencePoint(doc, 99, 1, 1).Message(), FullFenceMessage());
     EXPECT_EQ(CloseFence(doc, 99).Message(), FullFenceMessage());
-    EXPECT_EQ(doc.Fences()[99].LastPoint, FencePointSlots - 1);
+    EXPECT_EQ(doc.Fences()[99].LastPoint(), FencePointSlots - 1);
 
     for (int i = 0; i < 3 * MaxCompletePaths; ++i)
         ASSERT_FALSE(PlacePathClick(doc, s, 1, 1).Refused());
@@ -157,8 +157,8 @@ TEST(TrackPicture, LayersInTheirColours) {
     doc.Checkpoints()[1] = {30, 10, 30, 20};
     doc.Checkpoints()[2] = {50, 50, 60, 60}; // half-placed: never drawn
     doc.SetLastFence(1);
-    doc.Fences()[0].LastPoint = 0; // one point: listed, not drawn
-    doc.Fences()[1].LastPoint = 1;
+    doc.Fences()[0].SetLastPoint(0); // one point: listed, not drawn
+    doc.Fences()[1].SetLastPoint(1);
     doc.Fences()[1].Points[0] = {100, 100};
     doc.Fences()[1].Points[1] = {100, 100};
     doc.SetPathCount(1);
@@ -196,8 +196,8 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     doc.SetCheckpointCount(2);
     doc.Checkpoints()[1] = {1, 2, 3, 4};
     doc.SetLastFence(2);
-    for (int16_t f = 0; f < 3; ++f)
-        doc.Fences()[static_cast<size_t>(f)] = {f, {}};
+    for (int f = 0; f < 3; ++f)
+        doc.Fences()[static_cast<size_t>(f)].SetLastPoint(f);
     const TrackSnapshot first = SnapshotTrack(doc, {});
 
     const TrackSnapshot unchanged = SnapshotTrack(doc, first);
@@ -230,11 +230,11 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_EQ(back.CheckpointCount(), 2);
     EXPECT_EQ(back.Checkpoints()[1], (Checkpoint{1, 2, 3, 4}));
     EXPECT_EQ(back.LastFence(), 2);
-    EXPECT_EQ(back.Fences()[1].LastPoint, 1);
+    EXPECT_EQ(back.Fences()[1].LastPoint(), 1);
     EXPECT_TRUE(SnapshotTrack(back, {}) == first);
 }
 
-// The counts stay within their tables whoever sets them; New and Clear empty the track but keep its
+// The counts, a fence's last point among them, stay within their tables whoever sets them; New and Clear empty the track but keep its
 // slots, and New names it.
 TEST(TrackDocument, CountsStayWithinTheirTables) {
     TrackDocument doc;
@@ -251,6 +251,11 @@ TEST(TrackDocument, CountsStayWithinTheirTables) {
         EXPECT_THROW((doc.*c.set)(c.lowest - 1), std::out_of_range);
         EXPECT_EQ((doc.*c.get)(), c.highest);
     }
+    Fence& fence = doc.Fences()[0];
+    fence.SetLastPoint(FencePointSlots - 1);
+    EXPECT_THROW(fence.SetLastPoint(FencePointSlots), std::out_of_range);
+    EXPECT_THROW(fence.SetLastPoint(-2), std::out_of_range);
+    EXPECT_EQ(fence.LastPoint(), FencePointSlots - 1);
     doc.Checkpoints()[0] = {1, 2, 3, 4};
     doc.Laps = "7";
     doc.New();

@@ -47,8 +47,8 @@ TEST(TrackFile, ThreeWaysOfCountingAndFractionsOfTheCanvas) {
     doc.Checkpoints()[0] = {320, 240, 160, 120};
     doc.Checkpoints()[1] = {1, 2, 3, 4}; // a half-placed checkpoint is not written
     doc.SetLastFence(1);
-    doc.Fences()[0].LastPoint = -1; // an empty fence: its -1 and no point lines
-    doc.Fences()[1].LastPoint = 1;
+    doc.Fences()[0].SetLastPoint(-1); // an empty fence: its -1 and no point lines
+    doc.Fences()[1].SetLastPoint(1);
     doc.Fences()[1].Points[0] = {64, 48};
     doc.Fences()[1].Points[1] = {640, 480};
     doc.SetPathCount(2);
@@ -75,8 +75,8 @@ TEST(TrackFile, ThreeWaysOfCountingAndFractionsOfTheCanvas) {
     EXPECT_EQ(back.CheckpointCount(), 1);
     EXPECT_EQ(back.Checkpoints()[0], (Checkpoint{320, 240, 160, 120}));
     EXPECT_EQ(back.LastFence(), 1);
-    EXPECT_EQ(back.Fences()[0].LastPoint, -1);
-    EXPECT_EQ(back.Fences()[1].LastPoint, 1);
+    EXPECT_EQ(back.Fences()[0].LastPoint(), -1);
+    EXPECT_EQ(back.Fences()[1].LastPoint(), 1);
     EXPECT_EQ(back.Fences()[1].Points[1], (FencePoint{640, 480}));
     EXPECT_EQ(back.PathCount(), 2);
     EXPECT_EQ(back.Paths()[2].X1, 128);
@@ -227,7 +227,7 @@ TEST(TrackFile, TheShippedSampleReadsWritesBackByteForByteAndItsAIRunFinishes) {
     TrackDocument doc = ReadTrackFile(path, {});
     EXPECT_EQ(doc.CheckpointCount(), 4);
     EXPECT_EQ(doc.LastFence(), 1);
-    EXPECT_EQ(doc.Fences()[0].LastPoint, 8);
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 8);
     EXPECT_EQ(doc.PathCount(), 6);
     EXPECT_EQ(doc.Description, "Oval");
     EXPECT_EQ(Content(doc), wright::ReadWholeFile(path));

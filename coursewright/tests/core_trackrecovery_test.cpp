@@ -18,7 +18,7 @@ KeptTrackWindow Working() {
     doc.Checkpoints()[0] = {100, 90, 100, 150};
     doc.Checkpoints()[1] = {123.25f, 77.7f, 0, 0}; // the first end of the half-placed one
     doc.SetLastFence(0);
-    doc.Fences()[0].LastPoint = 1;
+    doc.Fences()[0].SetLastPoint(1);
     doc.Fences()[0].Points[0] = {50, 60};
     doc.Fences()[0].Points[1] = {600, 60};
     doc.SetPathCount(1);

@@ -141,7 +141,7 @@ private slots:
         Click(400, 300);
         Click(400, 400);
         Click(250, 250, Qt::RightButton);
-        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(3));
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(3));
         QCOMPARE(doc.Fences()[0].Points[3], (course::FencePoint{300, 300}));
         QCOMPARE(Pixel(350, 350), Rgb(course::colours::Selected)); // the closing edge
         Press("Command1");
@@ -222,10 +222,10 @@ private slots:
         Click(20, 10);
         Click(30, 10);
         Key(Qt::Key_Backspace, Find<QListWidget>("List2")); // the window sees keys before its controls
-        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(1));
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(1));
         Key(Qt::Key_Backspace);
         Key(Qt::Key_Backspace);
-        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(0));
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(0));
 
         QTest::mouseClick(Find<QRadioButton>("Opt1_2"), Qt::LeftButton);
         for (int i = 0; i < 4; ++i)

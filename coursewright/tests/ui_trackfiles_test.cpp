@@ -33,7 +33,7 @@ TrackDocument SampleTrack() {
     doc.SetCheckpointCount(1);
     doc.Checkpoints()[0] = {100, 200, 100, 280};
     doc.SetLastFence(0);
-    doc.Fences()[0].LastPoint = 2;
+    doc.Fences()[0].SetLastPoint(2);
     doc.Fences()[0].Points[0] = {50, 50};
     doc.Fences()[0].Points[1] = {590, 50};
     doc.Fences()[0].Points[2] = {50, 50};

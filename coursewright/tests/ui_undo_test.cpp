@@ -223,14 +223,14 @@ private slots:
         Click(450, 100);
         Pick("List2", 0);
         Click(300, 150);
-        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(3));
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(3));
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
         Keys(Qt::CTRL | Qt::Key_Y);
         QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
         Click(310, 160);
-        QCOMPARE(doc.Fences()[0].LastPoint, int16_t(4));
-        QCOMPARE(doc.Fences()[1].LastPoint, int16_t(1));
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(4));
+        QCOMPARE(doc.Fences()[1].LastPoint(), int16_t(1));
 
         Mode(2);
         Click(150, 300);

@@ -245,7 +245,7 @@ public:
                         vb.fences[static_cast<size_t>(f)]);
         for (int f = fences; f <= db->LastFence(); ++f)
             changes.Line("fence " + std::to_string(f) + ": added with " +
-                         std::to_string(db->Fences()[static_cast<size_t>(f)].LastPoint + 1) + " points");
+                         std::to_string(db->Fences()[static_cast<size_t>(f)].LastPoint() + 1) + " points");
         for (int f = fences; f <= da->LastFence(); ++f)
             changes.Line("fence " + std::to_string(f) + ": removed");
 
@@ -338,7 +338,7 @@ private:
         }
         for (int f = 0; f <= doc.LastFence(); ++f) {
             const course::Fence& fence = doc.Fences()[static_cast<size_t>(f)];
-            for (int p = 0; p <= fence.LastPoint; ++p) {
+            for (int p = 0; p <= fence.LastPoint(); ++p) {
                 const course::FencePoint& pt = fence.Points[static_cast<size_t>(p)];
                 if (FarOutside(pt.X, pt.Y, w, h)) {
                     warn(view.fences[static_cast<size_t>(f)][static_cast<size_t>(p)].line, "fence " + std::to_string(f) + ": point " +
@@ -347,11 +347,11 @@ private:
                     break;
                 }
             }
-            if (fence.LastPoint >= 1) {
+            if (fence.LastPoint() >= 1) {
                 const course::FencePoint& first = fence.Points[0];
-                const course::FencePoint& last = fence.Points[static_cast<size_t>(fence.LastPoint)];
+                const course::FencePoint& last = fence.Points[static_cast<size_t>(fence.LastPoint())];
                 if (!(first == last))
-                    warn(view.fences[static_cast<size_t>(f)][static_cast<size_t>(fence.LastPoint)].line,
+                    warn(view.fences[static_cast<size_t>(f)][static_cast<size_t>(fence.LastPoint())].line,
                          "fence " + std::to_string(f) + " is not closed: its last point " +
                              PointText(last.X, last.Y) + " is not its first " + PointText(first.X, first.Y));
             }
