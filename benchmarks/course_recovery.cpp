@@ -20,7 +20,7 @@ KeptTrackWindow Kept(const TrackDocument& doc, const TrackSnapshot& last) {
     kept.FilePath = "/home/designer/Rally/Full.Track";
     kept.FileLabel = "Full.Track";
     kept.Mode = AddFencePoints;
-    kept.Selected = {3, 50, 7};
+    kept.Track.Selected = {3, 50, 7};
     return kept;
 }
 

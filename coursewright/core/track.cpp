@@ -39,14 +39,45 @@ void Fence::SetLastPoint(int last) {
 
 void TrackDocument::SetCheckpointCount(int count) {
     checkpointCount_ = Within(count, 0, MaxCheckpoints, "CheckpointCount");
+    KeepSelectionWithin(CheckpointList);
 }
 
 void TrackDocument::SetLastFence(int last) {
     lastFence_ = Within(last, -1, MaxFences - 1, "LastFence");
+    KeepSelectionWithin(FenceList);
 }
 
 void TrackDocument::SetPathCount(int count) {
     pathCount_ = Within(count, 0, MaxCompletePaths, "PathCount");
+    KeepSelectionWithin(PathList);
+}
+
+int TrackDocument::Entries(TrackList list) const {
+    switch (list) {
+    case CheckpointList:
+        return checkpointCount_;
+    case FenceList:
+        return lastFence_ + 1;
+    case PathList:
+        return pathCount_;
+    }
+    throw std::out_of_range("no such list");
+}
+
+void TrackDocument::Select(TrackList list, int entry) {
+    static const char* const names[3] = {"the selected checkpoint", "the selected fence",
+                                         "the selected path point"};
+    const size_t i = static_cast<size_t>(list);
+    selected_.at(i) = Within(entry, -1, Entries(list) - 1, names[i]);
+}
+
+void TrackDocument::SelectLast(TrackList list) {
+    Select(list, Entries(list) - 1);
+}
+
+void TrackDocument::KeepSelectionWithin(TrackList list) {
+    if (Selected(list) >= Entries(list))
+        SelectLast(list);
 }
 
 void TrackDocument::New() {
@@ -58,6 +89,7 @@ void TrackDocument::Clear() {
     checkpointCount_ = 0;
     lastFence_ = -1;
     pathCount_ = 0;
+    selected_ = {-1, -1, -1};
 }
 
 bool CheckTrackValue(std::string& text, bool integerRequired) {
@@ -105,6 +137,8 @@ TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last)
                          ? last.Paths
                          : std::make_shared<const std::array<PathPoint, PathSlots>>(doc.Paths());
     snapshot.PathCount = doc.PathCount();
+    for (TrackList list : {CheckpointList, FenceList, PathList})
+        snapshot.Selected[static_cast<size_t>(list)] = doc.Selected(list);
     snapshot.DocumentDescription = doc.Description;
     const TrackSnapshot::FenceList& lastFences = *last.Fences;
     auto fences = std::make_shared<TrackSnapshot::FenceList>();
@@ -137,6 +171,8 @@ void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot) {
     doc.SetLastFence(snapshot.LastFence);
     doc.Paths() = *snapshot.Paths;
     doc.SetPathCount(snapshot.PathCount);
+    for (TrackList list : {CheckpointList, FenceList, PathList})
+        doc.Select(list, snapshot.Selected[static_cast<size_t>(list)]);
     doc.Description = snapshot.DocumentDescription;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rally track as the window holds it: fixed tables of checkpoints, fences and AI path points with
 // their counts, and the track's options.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,10 @@ struct PathPoint {
     bool operator==(const PathPoint&) const = default;
 };
 
+// The window's three lists, each numbering the entries of one table: List1 the complete checkpoints,
+// List2 the fences, List3 the complete AI path points.
+enum TrackList : int { CheckpointList = 0, FenceList = 1, PathList = 2 };
+
 // The track. Its counts say which slots of the tables are in use and stay within their tables, so no
 // caller can make a track that reading, drawing or writing would run past; the slots themselves are
 // free to change. The names are those of the track file's fields.
@@ -83,10 +88,26 @@ public:
     // 0 to MaxCompletePaths; throws std::out_of_range beyond it.
     void SetPathCount(int count);
 
+    // The entries a list numbers: the complete checkpoints, the fences, the complete path points.
+    int Entries(TrackList list) const;
+    // The entry selected in a list, -1 for none. It decides what the next click acts on (the fence that
+    // fence clicks, Backspace, closing and "Delete Fence" act on; the path point "Set Center" moves) and
+    // which item of each layer is drawn in its selected colour. It stays -1 or an entry of its list
+    // whatever changes the counts: a count that falls to or below it takes it to the new last entry, to
+    // none once the list is empty.
+    int16_t Selected(TrackList list) const { return selected_[static_cast<size_t>(list)]; }
+    // -1 or an entry of the list; throws std::out_of_range beyond it.
+    void Select(TrackList list, int entry);
+    // What refilling a list does: its last entry is selected, none when it is empty.
+    void SelectLast(TrackList list);
+    int16_t SelectedFence() const { return Selected(FenceList); }
+    // The path point "Set Center" moves: the one selected, or slot 0 while none is.
+    int16_t SelectedPath() const { return std::max<int16_t>(Selected(PathList), 0); }
+
     // New: no checkpoint, fence or path point, and the description "NewTrack". The slots keep what they
     // held (a half-placed checkpoint or path point stays), and so do laps, rescale and screen wrapping.
     void New();
-    // Empties the tables alone, as at start-up: the counts at none.
+    // Empties the tables alone, as at start-up: the counts at none, nothing selected.
     void Clear();
 
     // Laps and rescale are kept as typed; Save checks them first.
@@ -104,6 +125,10 @@ private:
     int16_t lastFence_ = -1;
     std::array<PathPoint, PathSlots> paths_{};
     int16_t pathCount_ = 0;
+    std::array<int16_t, 3> selected_{-1, -1, -1};
+
+    // Takes a selection the list no longer holds to its last entry.
+    void KeepSelectionWithin(TrackList list);
 };
 
 // A track as the undo history keeps it, with the half-placed checkpoint or path point and the option
@@ -127,8 +152,8 @@ struct TrackSnapshot {
     bool ScreenWrapping = false;
     // What decides the next click comes back with the track: the half-placed checkpoint, the stage of
     // the path point under construction and an armed "Set Center" (which set that stage to the centre
-    // click: the two go together), and the entries selected in the three lists (-1 for none): the fence
-    // a click adds to and the path point Set Center moves.
+    // click: the two go together), and the track's entries selected in its three lists (-1 for none):
+    // the fence a click adds to and the path point Set Center moves.
     bool SecondEndPending = false;
     int16_t PathStage = 0;
     bool SetCentreArmed = false;
@@ -136,10 +161,11 @@ struct TrackSnapshot {
     bool operator==(const TrackSnapshot& other) const;
 };
 
-// The track as it stands, sharing with `last` every fence still the same. The option boxes are given
-// as the window shows them.
+// The track as it stands with its selected entries, sharing with `last` every fence still the same. The
+// option boxes are given as the window shows them.
 TrackSnapshot SnapshotTrack(const TrackDocument& doc, const TrackSnapshot& last);
-// Takes the track back as the snapshot holds it (the option boxes are the window's to fill).
+// Takes the track back as the snapshot holds it, its selected entries included (the option boxes are
+// the window's to fill).
 void RestoreTrack(TrackDocument& doc, const TrackSnapshot& snapshot);
 
 // Corrects a laps (integerRequired) or rescale text into its range and tells whether it was valid:

@@ -6,8 +6,10 @@ namespace course {
 
 namespace {
 
-bool IsFence(const TrackDocument& doc, int fence) {
-    return fence >= 0 && fence <= doc.LastFence();
+// The selected fence, or none.
+Fence* SelectedFence(TrackDocument& doc) {
+    const int fence = doc.SelectedFence();
+    return fence >= 0 ? &doc.Fences()[static_cast<size_t>(fence)] : nullptr;
 }
 
 } // namespace
@@ -47,13 +49,15 @@ wright::Refusal PlaceCheckpointEnd(TrackDocument& doc, EditState& state, float x
         doc.SetCheckpointCount(doc.CheckpointCount() + 1);
     }
     state.SecondEndPending = !state.SecondEndPending;
+    doc.SelectLast(CheckpointList);
     return wright::Refusal::None();
 }
 
-wright::Refusal AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
-    if (!IsFence(doc, fence))
+wright::Refusal AddFencePoint(TrackDocument& doc, float x, float y) {
+    Fence* selected = SelectedFence(doc);
+    if (!selected)
         return wright::Refusal::None();
-    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
+    Fence& f = *selected;
     if (f.LastPoint() >= FencePointSlots - 1)
         return wright::Refusal::Because(FullFenceMessage());
     f.SetLastPoint(f.LastPoint() + 1);
@@ -61,10 +65,11 @@ wright::Refusal AddFencePoint(TrackDocument& doc, int fence, float x, float y) {
     return wright::Refusal::None();
 }
 
-wright::Refusal CloseFence(TrackDocument& doc, int fence) {
-    if (!IsFence(doc, fence))
+wright::Refusal CloseFence(TrackDocument& doc) {
+    Fence* selected = SelectedFence(doc);
+    if (!selected)
         return wright::Refusal::None();
-    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
+    Fence& f = *selected;
     if (f.LastPoint() >= FencePointSlots - 1)
         return wright::Refusal::Because(FullFenceMessage());
     f.SetLastPoint(f.LastPoint() + 1);
@@ -91,21 +96,19 @@ wright::Refusal PlacePathClick(TrackDocument& doc, EditState& state, float x, fl
         break;
     default:
         if (state.SetCentreArmed) {
-            if (state.SelectedPath < 0 || state.SelectedPath >= PathSlots)
-                return wright::Refusal::None();
-            PathPoint& selected = doc.Paths()[static_cast<size_t>(state.SelectedPath)];
+            PathPoint& selected = doc.Paths()[static_cast<size_t>(doc.SelectedPath())];
             selected.CentreX = x;
             selected.CentreY = y;
             state.SetCentreArmed = false;
         } else {
             p.CentreX = x;
             p.CentreY = y;
-            state.SelectedPath = doc.PathCount();
             doc.SetPathCount(doc.PathCount() + 1);
         }
         state.PathStage = 0;
         break;
     }
+    doc.SelectLast(PathList);
     return wright::Refusal::None();
 }
 
@@ -121,21 +124,19 @@ void TakeBackCheckpoint(TrackDocument& doc, EditState& state) {
     state.SecondEndPending = false;
 }
 
-void TakeBackFencePoint(TrackDocument& doc, int fence) {
-    if (!IsFence(doc, fence))
+void TakeBackFencePoint(TrackDocument& doc) {
+    Fence* selected = SelectedFence(doc);
+    if (!selected)
         return;
-    Fence& f = doc.Fences()[static_cast<size_t>(fence)];
+    Fence& f = *selected;
     // A fence keeps its point 0; an empty one gets it back.
     f.SetLastPoint(f.LastPoint() > 0 ? f.LastPoint() - 1 : 0);
 }
 
-void TakeBackPath(TrackDocument& doc, EditState& state, int listEntries) {
+void TakeBackPath(TrackDocument& doc, EditState& state) {
+    // The selection goes with the count: the point taken back cannot stay selected.
     if (doc.PathCount() > 0)
         doc.SetPathCount(doc.PathCount() - 1);
-    if (state.SelectedPath > listEntries - 1)
-        state.SelectedPath = static_cast<int16_t>(listEntries - 1);
-    if (state.SelectedPath < 0)
-        state.SelectedPath = 0;
     state.PathStage = 0;
 }
 
@@ -145,11 +146,13 @@ wright::Refusal AddNewFence(TrackDocument& doc) {
     doc.SetLastFence(doc.LastFence() + 1);
     // Its point slots keep what they held: only LastPoint says which are in use.
     doc.Fences()[static_cast<size_t>(doc.LastFence())].SetLastPoint(-1);
+    doc.SelectLast(FenceList);
     return wright::Refusal::None();
 }
 
-void DeleteFence(TrackDocument& doc, int selected) {
-    if (!IsFence(doc, selected))
+void DeleteFence(TrackDocument& doc) {
+    const int selected = doc.SelectedFence();
+    if (selected < 0)
         return;
     doc.SetLastFence(doc.LastFence() - 1);
     for (int i = selected; i <= doc.LastFence(); ++i) {
@@ -159,6 +162,7 @@ void DeleteFence(TrackDocument& doc, int selected) {
         for (int p = 0; p <= from.LastPoint(); ++p)
             to.Points[static_cast<size_t>(p)] = from.Points[static_cast<size_t>(p)];
     }
+    doc.SelectLast(FenceList);
 }
 
 } // namespace course

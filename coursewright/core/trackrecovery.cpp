@@ -67,7 +67,7 @@ wright::RecoveryDocument KeepTrackWindow(const KeptTrackWindow& kept) {
     doc.facts.emplace_back(DescriptionFact, track.DocumentDescription);
     doc.facts.emplace_back(ModeFact, std::to_string(kept.Mode));
     for (int i = 0; i < 3; ++i)
-        doc.facts.emplace_back(SelectedFacts[i], std::to_string(kept.Selected[static_cast<size_t>(i)]));
+        doc.facts.emplace_back(SelectedFacts[i], std::to_string(track.Selected[static_cast<size_t>(i)]));
     doc.facts.emplace_back(PathStageFact, std::to_string(track.PathStage));
     if (track.SetCentreArmed)
         doc.facts.emplace_back(SetCentreArmedFact, "1");
@@ -140,9 +140,12 @@ KeptTrackWindow TakeUpTrackWindow(const wright::RecoveryDocument& doc, const std
     kept.FilePath = fact(PathFact);
     kept.FileLabel = fact(LabelFact);
     kept.Mode = static_cast<int16_t>(number(ModeFact, AddCheckpoints, AddPaths).value_or(AddCheckpoints));
-    const int counts[3] = {kept.Track.CheckpointCount, kept.Track.LastFence + 1, kept.Track.PathCount};
-    for (size_t i = 0; i < 3; ++i)
-        kept.Selected[i] = number(SelectedFacts[i], -1, counts[i] - 1).value_or(counts[i] - 1);
+    for (TrackList list : {CheckpointList, FenceList, PathList}) {
+        const int entries = read->Entries(list);
+        const size_t i = static_cast<size_t>(list);
+        kept.Track.Selected[i] =
+            static_cast<int16_t>(number(SelectedFacts[i], -1, entries - 1).value_or(entries - 1));
+    }
     return kept;
 }
 

@@ -7,7 +7,6 @@
 #include "track.h"
 #include "trackediting.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -17,15 +16,14 @@ namespace course {
 inline constexpr const char* RecoveredTrackFile = "track.Track";
 
 struct KeptTrackWindow {
-    // The tables, the option boxes as typed, the half-placed checkpoint or path point.
+    // The tables with the entries selected in the lists, the option boxes as typed, the half-placed
+    // checkpoint or path point.
     TrackSnapshot Track;
     // Where the track was last loaded from or saved to, and what Label1 shows; not known when an entry
     // did not keep them (the window keeps its own then).
     std::optional<std::string> FilePath;
     std::optional<std::string> FileLabel;
     int16_t Mode = AddCheckpoints;
-    // The entries selected in List1, List2 and List3; -1 for none.
-    std::array<int, 3> Selected{-1, -1, -1};
 };
 
 // The files and facts of the entry. Runs off the window's thread: it reads only `kept`.

@@ -1,8 +1,11 @@
 #include "trackcanvas.h"
 #include "trackediting.h"
+#include "trackfile.h"
+#include "valueline.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace course;
@@ -60,7 +63,7 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     EXPECT_EQ(doc.PathCount(), 0);
     EXPECT_FALSE(PlacePathClick(doc, s, 5, 6).Refused());
     EXPECT_EQ(doc.PathCount(), 1);
-    EXPECT_EQ(s.SelectedPath, 0);
+    EXPECT_EQ(doc.Selected(PathList), 0);
     const PathPoint& p = doc.Paths()[0];
     EXPECT_EQ((std::array{p.X1, p.Y1, p.X2, p.Y2, p.CentreX, p.CentreY}),
               (std::array<float, 6>{3, 4, 1, 2, 5, 6}));
@@ -75,51 +78,69 @@ TEST(Paths, ThreeClicksSecondGateEndFirstAndSetCenterMovesTheSelectedCentre) {
     EXPECT_FALSE(s.SetCentreArmed);
     EXPECT_EQ(s.PathStage, 0);
 
-    // Backspace: one point fewer, the selection held within the entries the list showed.
+    // Set Center on a point picked in the list moves that one; the list, refilled, selects the last.
     EXPECT_FALSE(PlacePathClick(doc, s, 1, 1).Refused());
     EXPECT_FALSE(PlacePathClick(doc, s, 2, 2).Refused());
     EXPECT_FALSE(PlacePathClick(doc, s, 3, 3).Refused());
-    s.SelectedPath = 5;
+    EXPECT_EQ(doc.SelectedPath(), 1);
+    doc.Select(PathList, 0);
+    ArmSetCentre(s);
+    EXPECT_FALSE(PlacePathClick(doc, s, 90, 91).Refused());
+    EXPECT_EQ(doc.Paths()[0].CentreX, 90);
+    EXPECT_EQ(doc.Paths()[1].CentreX, 3);
+    EXPECT_EQ(doc.SelectedPath(), 1);
+
+    // Backspace: one point fewer, and the point taken back is no longer selected. With none left,
+    // "Set Center" moves slot 0.
     EXPECT_FALSE(PlacePathClick(doc, s, 4, 4).Refused());
-    TakeBackPath(doc, s, 2);
+    TakeBackPath(doc, s);
     EXPECT_EQ(doc.PathCount(), 1);
-    EXPECT_EQ(s.SelectedPath, 1);
+    EXPECT_EQ(doc.SelectedPath(), 0);
     EXPECT_EQ(s.PathStage, 0);
-    TakeBackPath(doc, s, 1);
-    TakeBackPath(doc, s, 0);
+    TakeBackPath(doc, s);
+    TakeBackPath(doc, s);
     EXPECT_EQ(doc.PathCount(), 0);
-    EXPECT_EQ(s.SelectedPath, 0);
+    EXPECT_EQ(doc.Selected(PathList), -1);
+    EXPECT_EQ(doc.SelectedPath(), 0);
 }
 
-TEST(Fences, PointsClosingBackspaceAndDeleting) {
+TEST(Fences, PointsClosingBackspaceAndDeletingOnTheSelectedFence) {
     TrackDocument doc;
-    EXPECT_FALSE(AddFencePoint(doc, -1, 1, 1).Refused()); // no fence selected: ignored
+    EXPECT_FALSE(AddFencePoint(doc, 1, 1).Refused()); // no fence selected: ignored
     EXPECT_FALSE(AddNewFence(doc).Refused());
-    EXPECT_FALSE(AddFencePoint(doc, 0, 10, 10).Refused());
-    EXPECT_FALSE(AddFencePoint(doc, 0, 20, 10).Refused());
-    EXPECT_FALSE(AddFencePoint(doc, 0, 20, 20).Refused());
-    EXPECT_FALSE(CloseFence(doc, 0).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 10, 10).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 20, 10).Refused());
+    EXPECT_FALSE(AddFencePoint(doc, 20, 20).Refused());
+    EXPECT_FALSE(CloseFence(doc).Refused());
     EXPECT_EQ(doc.Fences()[0].LastPoint(), 3);
     EXPECT_EQ(doc.Fences()[0].Points[3], (FencePoint{10, 10}));
-    TakeBackFencePoint(doc, 0);
-    TakeBackFencePoint(doc, 0);
+    TakeBackFencePoint(doc);
+    TakeBackFencePoint(doc);
     EXPECT_EQ(doc.Fences()[0].LastPoint(), 1);
-    TakeBackFencePoint(doc, 0);
-    TakeBackFencePoint(doc, 0);
+    TakeBackFencePoint(doc);
+    TakeBackFencePoint(doc);
     EXPECT_EQ(doc.Fences()[0].LastPoint(), 0); // a fence keeps its point 0
 
+    // A new fence is selected; a point goes to the fence picked, not to the last.
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_EQ(doc.SelectedFence(), 2);
+    EXPECT_FALSE(AddFencePoint(doc, 7, 8).Refused());
+    doc.Select(FenceList, 0);
+    EXPECT_FALSE(AddFencePoint(doc, 5, 6).Refused());
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 1);
+    EXPECT_EQ(doc.Fences()[2].LastPoint(), 0);
+
     // Deleting fence 1 of 0 to 2: the former fence 2 moves down.
-    EXPECT_FALSE(AddNewFence(doc).Refused());
-    EXPECT_FALSE(AddNewFence(doc).Refused());
-    EXPECT_FALSE(AddFencePoint(doc, 2, 7, 8).Refused());
-    DeleteFence(doc, 1);
+    doc.Select(FenceList, 1);
+    DeleteFence(doc);
     EXPECT_EQ(doc.LastFence(), 1);
     EXPECT_EQ(doc.Fences()[1].LastPoint(), 0);
     EXPECT_EQ(doc.Fences()[1].Points[0], (FencePoint{7, 8}));
-    DeleteFence(doc, 1);
-    DeleteFence(doc, 0);
+    DeleteFence(doc);
+    DeleteFence(doc);
     EXPECT_EQ(doc.LastFence(), -1);
-    DeleteFence(doc, -1);
+    DeleteFence(doc);
     EXPECT_EQ(doc.LastFence(), -1);
 }
 
@@ -135,9 +156,9 @@ TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {
         ASSERT_FALSE(AddNewFence(doc).Refused());
     EXPECT_EQ(AddNewFence(doc).Message(), FullFencesMessage());
     for (int i = 0; i < FencePointSlots; ++i)
-        ASSERT_FALSE(AddFencePoint(doc, 99, 1, 1).Refused());
-    EXPECT_EQ(AddFencePoint(doc, 99, 1, 1).Message(), FullFenceMessage());
-    EXPECT_EQ(CloseFence(doc, 99).Message(), FullFenceMessage());
+        ASSERT_FALSE(AddFencePoint(doc, 1, 1).Refused());
+    EXPECT_EQ(AddFencePoint(doc, 1, 1).Message(), FullFenceMessage());
+    EXPECT_EQ(CloseFence(doc).Message(), FullFenceMessage());
     EXPECT_EQ(doc.Fences()[99].LastPoint(), FencePointSlots - 1);
 
     for (int i = 0; i < 3 * MaxCompletePaths; ++i)
@@ -205,7 +226,8 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_EQ(unchanged.Paths, first.Paths);
     EXPECT_EQ(unchanged.Fences, first.Fences);
 
-    EXPECT_FALSE(AddFencePoint(doc, 1, 50, 60).Refused());
+    doc.Select(FenceList, 1);
+    EXPECT_FALSE(AddFencePoint(doc, 50, 60).Refused());
     const TrackSnapshot added = SnapshotTrack(doc, first);
     EXPECT_EQ(added.Checkpoints, first.Checkpoints);
     EXPECT_EQ(added.Paths, first.Paths);
@@ -215,7 +237,8 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_FALSE(added == first);
 
     // A deleted fence moves the later ones down a place, still shared.
-    DeleteFence(doc, 0);
+    doc.Select(FenceList, 0);
+    DeleteFence(doc);
     const TrackSnapshot deleted = SnapshotTrack(doc, added);
     EXPECT_EQ((*deleted.Fences)[0], (*added.Fences)[1]);
     EXPECT_EQ((*deleted.Fences)[1], (*added.Fences)[2]);
@@ -265,4 +288,96 @@ TEST(TrackDocument, CountsStayWithinTheirTables) {
     EXPECT_EQ(doc.Description, "NewTrack");
     EXPECT_EQ(doc.Laps, "7");
     EXPECT_EQ(doc.Checkpoints()[0], (Checkpoint{1, 2, 3, 4}));
+}
+
+// The entry selected in each list decides what the next click acts on: whatever changes the counts, it
+// stays an entry of its list or none, and undo gives back the one the change was made with.
+TEST(TrackDocument, SelectionsStayEntriesOfTheirLists) {
+    // Three of each, the middle entry of each list picked.
+    auto threeOfEach = [] {
+        TrackDocument doc;
+        EditState s;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(PlaceCheckpointEnd(doc, s, 10, 10).Refused());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(AddNewFence(doc).Refused());
+            EXPECT_FALSE(AddFencePoint(doc, 20, 20).Refused());
+        }
+        for (int i = 0; i < 9; ++i)
+            EXPECT_FALSE(PlacePathClick(doc, s, 30, 30).Refused());
+        for (TrackList list : {CheckpointList, FenceList, PathList})
+            doc.Select(list, 1);
+        return doc;
+    };
+    const TrackSnapshot picked = SnapshotTrack(threeOfEach(), {});
+    EditState s;
+    TrackDocument loaded;
+    loaded.SetCheckpointCount(1);
+    loaded.SetPathCount(2);
+    const struct {
+        const char* what;
+        std::function<void(TrackDocument&)> edit;
+        std::array<int16_t, 3> selected;
+    } cases[] = {
+        {"delete the selected fence", [](TrackDocument& d) { DeleteFence(d); }, {1, 1, 1}},
+        {"delete the last fence",
+         [](TrackDocument& d) {
+             d.Select(FenceList, 2);
+             DeleteFence(d);
+         },
+         {1, 1, 1}},
+        {"delete every fence",
+         [](TrackDocument& d) {
+             for (int i = 0; i < 4; ++i)
+                 DeleteFence(d);
+         },
+         {1, -1, 1}},
+        {"take back the selected points",
+         [&s](TrackDocument& d) {
+             d.Select(PathList, 2);
+             d.Select(CheckpointList, 2);
+             TakeBackPath(d, s);
+             TakeBackCheckpoint(d, s);
+         },
+         {1, 1, 1}},
+        {"load",
+         [&loaded](TrackDocument& d) {
+             wright::ValueLineWriter writer;
+             WriteTrackFile(writer, loaded);
+             wright::ValueLineReader reader;
+             reader.OpenText("loaded.Track", writer.Content());
+             d = ReadTrackFile(reader, d);
+         },
+         {0, -1, 1}},
+        {"new", [](TrackDocument& d) { d.New(); }, {-1, -1, -1}},
+        {"undo",
+         [&picked](TrackDocument& d) {
+             d.Select(FenceList, 2);
+             DeleteFence(d);
+             d.Select(PathList, 0);
+             RestoreTrack(d, picked);
+         },
+         {1, 1, 1}},
+        {"undo of a new", [&picked](TrackDocument& d) {
+             d.New();
+             RestoreTrack(d, picked);
+         },
+         {1, 1, 1}},
+        {"undo back to an empty track", [](TrackDocument& d) { RestoreTrack(d, SnapshotTrack(TrackDocument{}, {})); },
+         {-1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        TrackDocument doc = threeOfEach();
+        c.edit(doc);
+        EXPECT_EQ((std::array{doc.Selected(CheckpointList), doc.Selected(FenceList), doc.Selected(PathList)}),
+                  c.selected)
+            << c.what;
+    }
+
+    TrackDocument doc = threeOfEach();
+    EXPECT_THROW(doc.Select(FenceList, 3), std::out_of_range);
+    EXPECT_THROW(doc.Select(PathList, -2), std::out_of_range);
+    EXPECT_EQ(doc.SelectedFence(), 1);
+    doc.Select(PathList, -1);
+    EXPECT_EQ(doc.SelectedPath(), 0); // Set Center moves slot 0 while no point is selected
 }

@@ -38,7 +38,7 @@ KeptTrackWindow Working() {
     kept.FilePath = "/tracks/Oval.Track";
     kept.FileLabel = "Oval.Track";
     kept.Mode = AddFencePoints;
-    kept.Selected = {0, 0, -1};
+    kept.Track.Selected = {0, 0, -1};
     return kept;
 }
 
@@ -55,7 +55,6 @@ TEST(TrackRecovery, TheWindowComesBackAsItWasKept) {
     EXPECT_EQ(back.FilePath, kept.FilePath);
     EXPECT_EQ(back.FileLabel, kept.FileLabel);
     EXPECT_EQ(back.Mode, kept.Mode);
-    EXPECT_EQ(back.Selected, kept.Selected);
 
     // The file is the track as a save would write it, line breaks the file cannot hold made blanks.
     TrackDocument saved;
@@ -77,7 +76,7 @@ TEST(TrackRecovery, FactsThatCannotBeReadGiveWhatALoadWould) {
                  {"first-end-x", "1e99"}};
     const KeptTrackWindow back = TakeUpTrackWindow(doc, "kept.Track", {});
     EXPECT_EQ(back.Mode, AddCheckpoints);
-    EXPECT_EQ(back.Selected, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(back.Track.Selected, (std::array<int16_t, 3>{0, 0, 0}));
     EXPECT_FALSE(back.Track.SecondEndPending);
     EXPECT_EQ(back.Track.PathStage, 0);
     EXPECT_EQ(back.Track.Description, "two lines");
@@ -109,7 +108,8 @@ TEST(TrackRecovery, SelectionsPastTheLastEntryComeBackAsTheLast) {
         for (auto& [key, value] : doc.facts)
             if (key == c.list)
                 value = c.kept;
-        EXPECT_EQ(TakeUpTrackWindow(doc, "kept.Track", {}).Selected[c.index], c.back) << c.list << " " << c.kept;
+        EXPECT_EQ(TakeUpTrackWindow(doc, "kept.Track", {}).Track.Selected[c.index], c.back)
+            << c.list << " " << c.kept;
     }
 }
 

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(doc.Paths()[0].Y2, 100.f);
         QCOMPARE(doc.Paths()[0].Y1, 160.f);
         QCOMPARE(Entries("List3"), QStringList({"Path 0", "Path 1"}));
-        QCOMPARE(form->State().SelectedPath, int16_t(1));
+        QCOMPARE(form->Document().SelectedPath(), int16_t(1));
         QCOMPARE(Pixel(500, 110), Rgb(course::colours::Gate));
         QCOMPARE(Pixel(580, 300), Rgb(course::colours::SelectedGate));
         QCOMPARE(Pixel(565, 230), Rgb(course::colours::CentreLoop)); // midway from centre 0 to centre 1
@@ -168,7 +168,7 @@ private slots:
 
         // Set Center: the next click moves the selected point's centre and adds nothing.
         Find<QListWidget>("List3")->setCurrentRow(0);
-        QCOMPARE(form->State().SelectedPath, int16_t(0));
+        QCOMPARE(form->Document().SelectedPath(), int16_t(0));
         Press("Command12");
         Click(520, 40);
         QCOMPARE(doc.PathCount(), int16_t(2));

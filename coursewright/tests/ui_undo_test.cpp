@@ -215,9 +215,12 @@ private slots:
     }
 
     // The entry picked in a list is where the change was made, and undo and redo pick it again: the next
-    // click goes to that fence, Set Center to that path point.
+    // click goes to that fence, Set Center to that path point. The list marks the entry the next click
+    // goes to, always: Ctrl with a click cannot unmark it, and a redraw (F5), which selects the last
+    // entries, is no step of its own.
     void undoAndRedoKeepTheEntriesPicked() {
         auto& doc = form->Document();
+        auto* list2 = Find<QListWidget>("List2");
         Press("Command1");
         Click(400, 100);
         Click(450, 100);
@@ -225,11 +228,28 @@ private slots:
         Click(300, 150);
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(3));
         Keys(Qt::CTRL | Qt::Key_Z);
-        QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
+        QCOMPARE(list2->currentRow(), 0);
         Keys(Qt::CTRL | Qt::Key_Y);
-        QCOMPARE(Find<QListWidget>("List2")->currentRow(), 0);
+        QCOMPARE(list2->currentRow(), 0);
         Click(310, 160);
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(4));
+        QCOMPARE(doc.Fences()[1].LastPoint(), int16_t(1));
+
+        QTest::mouseClick(list2->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list2->visualItemRect(list2->item(0)).center());
+        QCOMPARE(list2->selectedItems(), QList<QListWidgetItem*>{list2->item(0)});
+        Click(320, 170);
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(5));
+
+        const int steps = form->Session().History().Count();
+        Keys(Qt::Key_F5);
+        QCOMPARE(form->Session().History().Count(), steps);
+        QCOMPARE(list2->currentRow(), 1);
+        Keys(Qt::CTRL | Qt::Key_Z); // the point added to fence 0, and with it the pick of fence 0
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(4));
+        QCOMPARE(list2->currentRow(), 0);
+        Click(330, 180);
+        QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(5));
         QCOMPARE(doc.Fences()[1].LastPoint(), int16_t(1));
 
         Mode(2);

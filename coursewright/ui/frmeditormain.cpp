@@ -33,8 +33,8 @@ namespace {
 
 using wright::Q;
 
-// Replaces a list's entries and selects entry `row`, or the last when there is no such entry, without
-// the selection handler seeing the steps.
+// Shows a list's entries and marks entry `row` (none at -1), without the selection handler seeing the
+// steps: showing what the track holds selected is no pick of the user's.
 void Refill(QListWidget* list, int count, std::string (*entry)(int), int row) {
     QSignalBlocker block(list);
     // Entry i always reads the same, so a list of the right length already holds the right entries.
@@ -43,8 +43,12 @@ void Refill(QListWidget* list, int count, std::string (*entry)(int), int row) {
         for (int i = 0; i < count; ++i)
             list->addItem(Q(entry(i)));
     }
-    if (count > 0)
-        list->setCurrentRow(row >= 0 && row < count ? row : count - 1);
+    if (row >= 0) {
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        list->setCurrentRow(-1);
+        list->clearSelection();
+    }
 }
 
 } // namespace
@@ -76,7 +80,6 @@ FrmEditorMain::TrackSession::Port FrmEditorMain::SessionPort() {
         kept.FilePath = session_.Path();
         kept.FileLabel = label1_->text().toStdString();
         kept.Mode = state_.Mode;
-        kept.Selected = {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()};
         return [kept = std::move(kept)] { return KeepTrackWindow(kept); };
     };
     port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); };
@@ -159,9 +162,28 @@ void FrmEditorMain::ConnectControls() {
             if (on)
                 Opt1_Click(i);
         });
-    connect(list1_, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-    connect(list2_, &QListWidget::currentRowChanged, this, [this] { List2_Click(); });
-    connect(list3_, &QListWidget::currentRowChanged, this, [this] { List3_Click(); });
+    // A pick in a list (a click, the arrow keys) selects that entry of the track; the window's own
+    // refills block the lists' signals, so showing the track's selection never comes back as a pick.
+    // A click on a list's empty part, or Ctrl with a click on the marked entry, would leave the entry
+    // the next click acts on unmarked: the mark is put back.
+    const std::pair<QListWidget*, TrackList> lists[3] = {
+        {list1_, CheckpointList}, {list2_, FenceList}, {list3_, PathList}};
+    for (auto [widget, list] : lists) {
+        connect(widget, &QListWidget::currentRowChanged, this, [this, list](int row) {
+            if (row >= -1 && row < doc_->Entries(list))
+                doc_->Select(list, row);
+            if (list == CheckpointList)
+                List1_Click();
+            else if (list == FenceList)
+                List2_Click();
+            else
+                List3_Click();
+        });
+        connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list, widget] {
+            if (widget->selectedItems().isEmpty() && doc_->Selected(list) >= 0)
+                ShowList(list);
+        });
+    }
     // Unticking the grid takes it off the picture at once.
     connect(chkGrid_, &QCheckBox::toggled, this, [this] { RedrawAll(); });
     connect(pic1_, &wright::Canvas::MousePressed, this,
@@ -218,9 +240,6 @@ TrackSnapshot FrmEditorMain::CurrentSnapshot() const {
     snapshot.SecondEndPending = state_.SecondEndPending;
     snapshot.PathStage = state_.PathStage;
     snapshot.SetCentreArmed = state_.SetCentreArmed;
-    snapshot.Selected = {static_cast<int16_t>(list1_->currentRow()),
-                         static_cast<int16_t>(list2_->currentRow()),
-                         static_cast<int16_t>(list3_->currentRow())};
     return snapshot;
 }
 
@@ -243,7 +262,7 @@ void FrmEditorMain::RestoreSnapshot(const TrackSnapshot& snapshot) {
     // The fence controls show while there are fences, as Add New Fence and Delete Fence leave them.
     opt1_[1]->setVisible(doc_->LastFence() >= 0);
     command2_->setVisible(doc_->LastFence() >= 0);
-    ShowAll(snapshot.Selected);
+    ShowAll();
 }
 
 void FrmEditorMain::Undo() {
@@ -271,54 +290,66 @@ void FrmEditorMain::Paint(const wright::DrawList& list) {
 }
 
 void FrmEditorMain::RedrawAll() {
-    ShowAll({-1, -1, -1});
+    // Refilling the lists selects the last entry of each.
+    for (TrackList list : {CheckpointList, FenceList, PathList})
+        doc_->SelectLast(list);
+    ShowAll();
 }
 
-void FrmEditorMain::ShowAll(const std::array<int16_t, 3>& rows) {
+void FrmEditorMain::ShowAll() {
     redrawing_ = true;
     setWindowTitle(Q(TrackCaption(doc_->Description)));
-    FillFenceList(rows[1]);
-    FillCheckpointList(rows[0]);
-    FillPathList(rows[2]);
-    Paint(DrawTrack(*doc_, {list1_->currentRow(), list2_->currentRow(), list3_->currentRow()},
+    FillFenceList();
+    FillCheckpointList();
+    FillPathList();
+    Paint(DrawTrack(*doc_,
+                    {doc_->Selected(CheckpointList), doc_->Selected(FenceList), doc_->Selected(PathList)},
                     chkGrid_->isChecked()));
     redrawing_ = false;
 }
 
 void FrmEditorMain::DrawCheckpoints() {
     wright::DrawList list;
-    course::DrawCheckpoints(list, *doc_, list1_->currentRow());
+    course::DrawCheckpoints(list, *doc_, doc_->Selected(CheckpointList));
     Paint(list);
 }
 
 void FrmEditorMain::DrawFences() {
     wright::DrawList list;
-    course::DrawFences(list, *doc_, list2_->currentRow());
+    course::DrawFences(list, *doc_, doc_->Selected(FenceList));
     Paint(list);
 }
 
 void FrmEditorMain::DrawPaths() {
     wright::DrawList list;
-    course::DrawPaths(list, *doc_, list3_->currentRow());
+    course::DrawPaths(list, *doc_, doc_->Selected(PathList));
     Paint(list);
 }
 
-void FrmEditorMain::FillCheckpointList(int row) {
-    Refill(list1_, doc_->CheckpointCount(), &CheckpointEntry, row);
+void FrmEditorMain::ShowList(TrackList list) {
+    const int row = doc_->Selected(list);
+    if (list == CheckpointList)
+        Refill(list1_, doc_->Entries(list), &CheckpointEntry, row);
+    else if (list == FenceList)
+        Refill(list2_, doc_->Entries(list), &FenceEntry, row);
+    else
+        Refill(list3_, doc_->Entries(list), &PathEntry, row);
+}
+
+void FrmEditorMain::FillCheckpointList() {
+    ShowList(CheckpointList);
     if (list1_->count() > 0)
         List1_Click();
 }
 
-void FrmEditorMain::FillFenceList(int row) {
-    Refill(list2_, doc_->LastFence() + 1, &FenceEntry, row);
+void FrmEditorMain::FillFenceList() {
+    ShowList(FenceList);
     if (list2_->count() > 0)
         List2_Click();
 }
 
-void FrmEditorMain::FillPathList(int row) {
-    Refill(list3_, doc_->PathCount(), &PathEntry, row);
-    // "Set Center" acts on the entry the list shows selected, also after a full redraw.
-    state_.SelectedPath = static_cast<int16_t>(std::max(list3_->currentRow(), 0));
+void FrmEditorMain::FillPathList() {
+    ShowList(PathList);
     if (list3_->count() > 0)
         List3_Click();
 }
@@ -334,11 +365,9 @@ void FrmEditorMain::List2_Click() {
 }
 
 void FrmEditorMain::List3_Click() {
-    if (redrawing_)
-        return;
-    if (list3_->currentRow() >= 0)
-        state_.SelectedPath = static_cast<int16_t>(list3_->currentRow());
-    DrawPaths();
+    // The entry picked is the track's selected path point, and so the one "Set Center" moves.
+    if (!redrawing_)
+        DrawPaths();
 }
 
 // ---- the mouse ----
@@ -387,7 +416,7 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
     if (button != Qt::LeftButton) {
         // Any other button closes the selected fence.
         if (state_.Mode == AddFencePoints) {
-            refused = CloseFence(*doc_, list2_->currentRow());
+            refused = CloseFence(*doc_);
             if (!refused.Refused())
                 DrawFences();
         }
@@ -398,7 +427,7 @@ void FrmEditorMain::Pic1_MouseDown(Qt::MouseButton button, double x, double y) {
             DrawCheckpoints();
         }
     } else if (state_.Mode == AddFencePoints) {
-        refused = AddFencePoint(*doc_, list2_->currentRow(), px, py);
+        refused = AddFencePoint(*doc_, px, py);
         if (!refused.Refused())
             DrawFences();
     } else {
@@ -441,7 +470,7 @@ void FrmEditorMain::Command1_Click() {
 
 void FrmEditorMain::Command2_Click() {
     auto step = session_.History().Begin("Delete fence");
-    DeleteFence(*doc_, list2_->currentRow());
+    DeleteFence(*doc_);
     if (doc_->LastFence() < 0) {
         // The chosen option stays as it was, hidden or not.
         opt1_[1]->hide();
@@ -477,20 +506,23 @@ bool FrmEditorMain::Form_KeyDown(int key) {
         return false;
     if (ShortcutsOff())
         return false;
+    if (key == Qt::Key_F5) {
+        // A redraw, no step: it selects the last entries, and a selection alone is no change.
+        RedrawAll();
+        return true;
+    }
     // Backspace takes back the last placement, itself a step that Ctrl+Z takes back in turn.
     auto step = session_.History().Begin("Take back");
-    if (key == Qt::Key_Backspace) {
-        switch (state_.Mode) {
-        case AddCheckpoints:
-            TakeBackCheckpoint(*doc_, state_);
-            break;
-        case AddFencePoints:
-            TakeBackFencePoint(*doc_, list2_->currentRow());
-            break;
-        default:
-            TakeBackPath(*doc_, state_, list3_->count());
-            break;
-        }
+    switch (state_.Mode) {
+    case AddCheckpoints:
+        TakeBackCheckpoint(*doc_, state_);
+        break;
+    case AddFencePoints:
+        TakeBackFencePoint(*doc_);
+        break;
+    default:
+        TakeBackPath(*doc_, state_);
+        break;
     }
     RedrawAll();
     return true;

@@ -75,14 +75,16 @@ public:
     void List2_Click();
     void List3_Click();
 
+    // Redraws the whole window; refilling the lists selects the last entry of each in the track.
     void RedrawAll();
     void DrawCheckpoints();
     void DrawFences();
     void DrawPaths();
-    // Each fills its list and selects entry `row`, or the last where there is no such entry.
-    void FillCheckpointList(int row = -1);
-    void FillFenceList(int row = -1);
-    void FillPathList(int row = -1);
+    // Each fills its list and marks the entry the track holds selected: the window shows the selection,
+    // the track decides it.
+    void FillCheckpointList();
+    void FillFenceList();
+    void FillPathList();
 
     // ---- undo and unsaved work ----
     // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z); the text boxes keep the keys for their own typing.
@@ -108,8 +110,10 @@ private:
     // Puts recovered work in place as one step; false (after the bad-file message) when it is damaged.
     bool TakeUpRecovered(const wright::RecoveryDocument& recovered);
     void RestoreSnapshot(const TrackSnapshot& snapshot);
-    // RedrawAll with the given entries selected in List1, List2 and List3 (the last where -1).
-    void ShowAll(const std::array<int16_t, 3>& rows);
+    // RedrawAll as the track stands, its selected entries kept.
+    void ShowAll();
+    // A list's entries with the track's selected one marked.
+    void ShowList(TrackList list);
     // Save's checks, dialog and writing; false when refused, cancelled or failed.
     bool SaveTrack();
     void BuildControls();

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 
 #include <filesystem>
 
@@ -202,12 +201,14 @@ bool FrmEditorMain::TakeUpRecovered(const wright::RecoveryDocument& recovered) {
     if (kept.FileLabel)
         SetLabel1(*kept.FileLabel);
     SelectOption(kept.Mode);
-    // The entries that were selected, each highlighted as a pick in its list would.
-    QListWidget* lists[3] = {list1_, list2_, list3_};
-    for (size_t i = 0; i < 3; ++i) {
-        if (lists[i]->currentRow() != kept.Selected[i])
-            lists[i]->setCurrentRow(kept.Selected[i]);
-    }
+    // A selected entry other than its list's last was picked after the last full redraw, and a pick draws
+    // its layer on top: drawn so again, the picture is the one the window showed.
+    if (doc_->Selected(CheckpointList) != doc_->Entries(CheckpointList) - 1)
+        DrawCheckpoints();
+    if (doc_->Selected(FenceList) != doc_->Entries(FenceList) - 1)
+        DrawFences();
+    if (doc_->Selected(PathList) != doc_->Entries(PathList) - 1)
+        DrawPaths();
     return true;
 }
 
