@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStringList>
 
+#include <array>
 #include <string>
 
 namespace course::testing {
@@ -22,6 +23,9 @@ struct Shown {
     // The document as the history keeps it, the boxes as typed and the half-placed click included.
     TrackSnapshot track;
     QStringList lists; // every entry of the three lists, the selected one marked with "*"
+    // The entries the track holds selected, which the next click acts on; track.Selected is what the
+    // lists mark.
+    std::array<int16_t, 3> held{};
     QImage canvas;
     bool fenceControls = false;
     // What undo leaves as it is: the captions, the file and the adding mode.
@@ -32,8 +36,11 @@ struct Shown {
     bool operator==(const Shown&) const = default;
     // The track and all that shows it, the captions and the file aside.
     bool SameTrack(const Shown& o) const {
-        return track == o.track && lists == o.lists && canvas == o.canvas && fenceControls == o.fenceControls;
+        return track == o.track && held == o.held && lists == o.lists && canvas == o.canvas &&
+               fenceControls == o.fenceControls;
     }
+    // The lists mark the entries the next click acts on.
+    bool MarksWhatTheTrackHolds() const { return held == track.Selected; }
 };
 
 template <typename W> W* ShownControl(FrmEditorMain& form, const QString& name) {
@@ -61,6 +68,8 @@ inline Shown Now(FrmEditorMain& form) {
         s.lists << "|";
         s.track.Selected[static_cast<size_t>(i++)] = static_cast<int16_t>(list->currentRow());
     }
+    for (TrackList list : {CheckpointList, FenceList, PathList})
+        s.held[static_cast<size_t>(list)] = form.Document().Selected(list);
     s.canvas = form.Pic1()->Image();
     s.fenceControls = !ShownControl<QRadioButton>(form, "Opt1_1")->isHidden();
     s.caption = form.windowTitle();
@@ -78,6 +87,9 @@ inline QString Differences(const Shown& a, const Shown& b) {
     QStringList d;
     if (!(a.track == b.track))
         d << "track";
+    if (a.held != b.held)
+        d << QString("held %1 %2 %3 / %4 %5 %6")
+                 .arg(a.held[0]).arg(a.held[1]).arg(a.held[2]).arg(b.held[0]).arg(b.held[1]).arg(b.held[2]);
     if (a.lists != b.lists)
         d << "lists " + a.lists.join(" ") + " / " + b.lists.join(" ");
     if (a.canvas != b.canvas)

@@ -229,8 +229,10 @@ private slots:
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(3));
         Keys(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(list2->currentRow(), 0);
+        QVERIFY(Now().MarksWhatTheTrackHolds());
         Keys(Qt::CTRL | Qt::Key_Y);
         QCOMPARE(list2->currentRow(), 0);
+        QVERIFY(Now().MarksWhatTheTrackHolds());
         Click(310, 160);
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(4));
         QCOMPARE(doc.Fences()[1].LastPoint(), int16_t(1));
@@ -238,6 +240,7 @@ private slots:
         QTest::mouseClick(list2->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           list2->visualItemRect(list2->item(0)).center());
         QCOMPARE(list2->selectedItems(), QList<QListWidgetItem*>{list2->item(0)});
+        QVERIFY(Now().MarksWhatTheTrackHolds());
         Click(320, 170);
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(5));
 
@@ -245,9 +248,11 @@ private slots:
         Keys(Qt::Key_F5);
         QCOMPARE(form->Session().History().Count(), steps);
         QCOMPARE(list2->currentRow(), 1);
+        QVERIFY(Now().MarksWhatTheTrackHolds());
         Keys(Qt::CTRL | Qt::Key_Z); // the point added to fence 0, and with it the pick of fence 0
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(4));
         QCOMPARE(list2->currentRow(), 0);
+        QVERIFY(Now().MarksWhatTheTrackHolds());
         Click(330, 180);
         QCOMPARE(doc.Fences()[0].LastPoint(), int16_t(5));
         QCOMPARE(doc.Fences()[1].LastPoint(), int16_t(1));
