@@ -179,8 +179,9 @@ void FrmEditorMain::ConnectControls() {
             else
                 List3_Click();
         });
+        // The window's own refill (the list's signals blocked) is left to mark the entry itself.
         connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list, widget] {
-            if (widget->selectedItems().isEmpty() && doc_->Selected(list) >= 0)
+            if (!widget->signalsBlocked() && widget->selectedItems().isEmpty() && doc_->Selected(list) >= 0)
                 ShowList(list);
         });
     }
