@@ -339,19 +339,19 @@ void FrmEditorMain::ShowList(TrackList list) {
 
 void FrmEditorMain::FillCheckpointList() {
     ShowList(CheckpointList);
-    if (list1_->count() > 0)
+    if (doc_->Entries(CheckpointList) > 0)
         List1_Click();
 }
 
 void FrmEditorMain::FillFenceList() {
     ShowList(FenceList);
-    if (list2_->count() > 0)
+    if (doc_->Entries(FenceList) > 0)
         List2_Click();
 }
 
 void FrmEditorMain::FillPathList() {
     ShowList(PathList);
-    if (list3_->count() > 0)
+    if (doc_->Entries(PathList) > 0)
         List3_Click();
 }
 
