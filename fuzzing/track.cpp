@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    again.PathCount() == doc.PathCount(),
                written);
     for (int f = 0; f <= doc.LastFence(); ++f)
-        FUZZ_CHECK(again.Fences()[f].LastPoint() == doc.Fences()[f].LastPoint(), "fence " + std::to_string(f));
+        FUZZ_CHECK(again.Fences()[f].LastPoint() == doc.Fences()[f].LastPoint(),
+                   "fence " + std::to_string(f));
     FUZZ_CHECK(again.Laps == doc.Laps && again.Rescale == doc.Rescale && again.Description == doc.Description,
                written);
     FUZZ_CHECK(again.ScreenWrapping == doc.ScreenWrapping, written);

@@ -90,7 +90,8 @@ TrackDocument ReadTrackFile(wright::ValueLineReader& reader, const TrackDocument
     doc.SetLastFence(GetBounded(reader, -1, MaxFences - 1, "the index of the last fence"));
     for (int f = 0; f <= doc.LastFence(); ++f) {
         Fence& fence = doc.Fences()[static_cast<size_t>(f)];
-        fence.SetLastPoint(GetBounded(reader, -1, FencePointSlots - 1, "the index of the fence's last point"));
+        fence.SetLastPoint(
+            GetBounded(reader, -1, FencePointSlots - 1, "the index of the fence's last point"));
         for (int p = 0; p <= fence.LastPoint(); ++p) {
             FencePoint& point = fence.Points[static_cast<size_t>(p)];
             point.X = GetPosition(reader, CanvasWidth);

@@ -257,8 +257,8 @@ TEST(Snapshots, ShareEveryTableThatStayedTheSameAndRestoreWhole) {
     EXPECT_TRUE(SnapshotTrack(back, {}) == first);
 }
 
-// The counts, a fence's last point among them, stay within their tables whoever sets them; New and Clear empty the track but keep its
-// slots, and New names it.
+// The counts, a fence's last point among them, stay within their tables whoever sets them; New and Clear
+// empty the track but keep its slots, and New names it.
 TEST(TrackDocument, CountsStayWithinTheirTables) {
     TrackDocument doc;
     const struct {
@@ -358,12 +358,14 @@ TEST(TrackDocument, SelectionsStayEntriesOfTheirLists) {
              RestoreTrack(d, picked);
          },
          {1, 1, 1}},
-        {"undo of a new", [&picked](TrackDocument& d) {
+        {"undo of a new",
+         [&picked](TrackDocument& d) {
              d.New();
              RestoreTrack(d, picked);
          },
          {1, 1, 1}},
-        {"undo back to an empty track", [](TrackDocument& d) { RestoreTrack(d, SnapshotTrack(TrackDocument{}, {})); },
+        {"undo back to an empty track",
+         [](TrackDocument& d) { RestoreTrack(d, SnapshotTrack(TrackDocument{}, {})); },
          {-1, -1, -1}},
     };
     for (const auto& c : cases) {

@@ -89,7 +89,12 @@ inline QString Differences(const Shown& a, const Shown& b) {
         d << "track";
     if (a.held != b.held)
         d << QString("held %1 %2 %3 / %4 %5 %6")
-                 .arg(a.held[0]).arg(a.held[1]).arg(a.held[2]).arg(b.held[0]).arg(b.held[1]).arg(b.held[2]);
+                 .arg(a.held[0])
+                 .arg(a.held[1])
+                 .arg(a.held[2])
+                 .arg(b.held[0])
+                 .arg(b.held[1])
+                 .arg(b.held[2]);
     if (a.lists != b.lists)
         d << "lists " + a.lists.join(" ") + " / " + b.lists.join(" ");
     if (a.canvas != b.canvas)
