@@ -119,7 +119,8 @@ DividerWork WorkOfRender(int w, int h, int lanes) {
     long long perSource = 0;
     for (const field::GravPoint& p : FullSet())
         perSource += p.Kind == field::KindFlat ? 2 : 3; // dx / d, dy / d, and strength / divisor
-    return {registers * perSource, registers * static_cast<long long>(FullSet().size())};
+    // Then each register's segment ends: the field made a unit vector, one root and two divisions.
+    return {registers * (perSource + 2), registers * (static_cast<long long>(FullSet().size()) + 1)};
 }
 
 constexpr int Chains = 8;
