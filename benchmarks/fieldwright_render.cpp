@@ -102,6 +102,20 @@ void BM_Segments(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segments.size());
 }
 
+// The clear and the segments in one drawing, as a render hands them to the canvas.
+void BM_Drawing(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<field::Segment> segments = field::RenderField(FullSet(), w, h);
+    wright::Canvas canvas;
+    canvas.resize(w, h);
+    for (auto _ : state) {
+        wright::DrawList list;
+        list.Clear(wright::colour::Black);
+        field::AddSegments(segments, list);
+        canvas.Execute(list);
+    }
+}
+
 // What the divider allows: as many packed single divisions and square roots as the fast render of the
 // full set at 1920 x 1080 computes with `lanes` rows to a register (a column's rows padded to whole
 // registers), in eight independent chains, so that only the divider's throughput limits them.
@@ -220,6 +234,7 @@ BENCHMARK(BM_WindowRender)
 BENCHMARK(BM_Roofline)->Name("roofline")->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clear)->Name("clear")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Segments)->Name("segments")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drawing)->Name("drawing")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -389,6 +389,10 @@ std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int
 }
 
 void AddSegments(std::span<const Segment> segments, wright::DrawList& list) {
+    // Room for them at once, growing by doubling as a window's drawing takes column after column.
+    const size_t size = list.Ops().size(), capacity = list.Ops().capacity();
+    if (size + segments.size() > capacity)
+        list.Reserve(std::max(size + segments.size(), 2 * capacity));
     for (const Segment& s : segments) {
         if (s.from == s.to)
             list.Point(s.from, 1, wright::colour::White);
