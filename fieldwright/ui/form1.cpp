@@ -206,8 +206,9 @@ Form1::RenderEnd Form1::RenderOnce() {
     // (a stop and a cancel clear the area themselves, a restart starts with its own clear).
     wright::DrawList pending;
     pending.Clear(Background());
-    QElapsedTimer sinceDrawn;
+    QElapsedTimer sinceDrawn, sincePaused;
     sinceDrawn.start();
+    sincePaused.start();
     std::vector<Segment> segments;
     while (!render.Done()) {
         const int x = render.NextColumn();
@@ -219,6 +220,12 @@ Form1::RenderEnd Form1::RenderOnce() {
             pending = {};
             sinceDrawn.restart();
         }
+        // Events run, and the progress shows, after the first column, the last, and any column that ends
+        // a pause as long as the one chosen: a column takes microseconds, so letting events run after
+        // every one would cost more than the field itself, yet no one sees or types faster than a frame.
+        if (x != 0 && !render.Done() && sincePaused.elapsed() < renderPauseMs_)
+            continue;
+        sincePaused.restart();
         desktop_.ProcessEvents();
         if (closing_ || renderRequest_ == RenderRequest::Stop)
             return RenderEnd::Stop;
