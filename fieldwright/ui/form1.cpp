@@ -215,7 +215,9 @@ Form1::RenderEnd Form1::RenderOnce() {
         segments.clear();
         render.Column(segments);
         AddSegments(segments, pending);
-        if (!pending.Empty() && (sinceDrawn.elapsed() >= FrameMs || render.Done())) {
+        // Nine columns in ten have no segments and take no time: the clocks are read after the others.
+        const bool worked = !segments.empty() || render.Done();
+        if (worked && !pending.Empty() && (render.Done() || sinceDrawn.elapsed() >= FrameMs)) {
             canvas_->Execute(pending);
             pending = {};
             sinceDrawn.restart();
@@ -223,7 +225,7 @@ Form1::RenderEnd Form1::RenderOnce() {
         // Events run, and the progress shows, after the first column, the last, and any column that ends
         // a pause as long as the one chosen: a column takes microseconds, so letting events run after
         // every one would cost more than the field itself, yet no one sees or types faster than a frame.
-        if (x != 0 && !render.Done() && sincePaused.elapsed() < renderPauseMs_)
+        if (renderPauseMs_ > 0 && x != 0 && !render.Done() && (!worked || sincePaused.elapsed() < renderPauseMs_))
             continue;
         sincePaused.restart();
         desktop_.ProcessEvents();
