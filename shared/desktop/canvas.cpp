@@ -112,6 +112,13 @@ public:
         return true;
     }
 
+    // A walk of pixel offsets from a start whose every pixel is inside the picture.
+    template <typename Steps> void Walk(QPoint from, const Steps& walk, QRgb c) {
+        QRgb* origin = bits_ + static_cast<ptrdiff_t>(from.y()) * stride_ + from.x();
+        for (int k = 0; k < walk.count; ++k)
+            origin[walk.y[k] * stride_ + walk.x[k]] = c;
+    }
+
     void Square(QPoint centre, int width, QRgb c) {
         // Bounds in 64 bits: a centre near the end of the int range must not overflow.
         const long long before = width / 2;
@@ -148,6 +155,56 @@ private:
 constexpr size_t kShortRunLength = 64;
 constexpr int kBandShift = 4;        // bands of 16 rows: a band of a full-HD picture fits in the cache
 constexpr int kShortLineExtent = 32; // longer lines are drawn in list order, after the bands
+
+// The pixels of every short line, from its start towards its end (left out), as PixelWriter::Line walks
+// them: the walk depends only on the end's offset from the start, so a run of thousands of short lines
+// looks each one up instead of stepping through its branches pixel by pixel.
+class ShortWalks {
+public:
+    static constexpr int Reach = 16; // offsets up to this in x and in y
+
+    struct Walk {
+        uint8_t count = 0;
+        int8_t x[Reach], y[Reach];
+    };
+
+    static const ShortWalks& Get() {
+        static const ShortWalks walks;
+        return walks;
+    }
+    // The walk to (dx, dy), both within Reach.
+    const Walk& To(int dx, int dy) const { return walks_[static_cast<size_t>((dy + Reach) * Side + dx + Reach)]; }
+
+private:
+    static constexpr int Side = 2 * Reach + 1;
+
+    ShortWalks() {
+        // The same steps as PixelWriter::Line.
+        for (int ey = -Reach; ey <= Reach; ++ey)
+            for (int ex = -Reach; ex <= Reach; ++ex) {
+                Walk& walk = walks_[static_cast<size_t>((ey + Reach) * Side + ex + Reach)];
+                const int dx = std::abs(ex), dy = std::abs(ey);
+                const int sx = 0 < ex ? 1 : -1, sy = 0 < ey ? 1 : -1;
+                int err = dx - dy, x = 0, y = 0;
+                while (x != ex || y != ey) {
+                    walk.x[walk.count] = static_cast<int8_t>(x);
+                    walk.y[walk.count] = static_cast<int8_t>(y);
+                    ++walk.count;
+                    const int e2 = 2 * err;
+                    if (e2 > -dy) {
+                        err -= dy;
+                        x += sx;
+                    }
+                    if (e2 < dx) {
+                        err += dx;
+                        y += sy;
+                    }
+                }
+            }
+    }
+
+    Walk walks_[Side * Side];
+};
 
 // The colour of a line or a one-pixel dot; null for any other op.
 const Rgb* RunColour(const DrawOp& op) {
@@ -223,6 +280,7 @@ void DrawSameColourRun(const std::vector<DrawOp>& ops, size_t from, size_t end, 
     const QRgb c = Argb(*RunColour(ops[from]));
     int clearedTo = clear ? 0 : h; // rows above it are cleared
     size_t next = 0;
+    const ShortWalks& walks = ShortWalks::Get();
     for (size_t band = 0; band < bands; ++band) {
         if (clearedTo < h) {
             // Every row a mark of this band can reach is cleared before it is drawn.
@@ -234,8 +292,11 @@ void DrawSameColourRun(const std::vector<DrawOp>& ops, size_t from, size_t end, 
         }
         for (; next < inBand[band]; ++next) {
             const ShortMark& m = sorted[next];
-            if (m.from == m.to)
+            const int dx = m.to.x() - m.from.x(), dy = m.to.y() - m.from.y();
+            if (dx == 0 && dy == 0)
                 pixels.Put(m.from.x(), m.from.y(), c);
+            else if (std::abs(dx) <= ShortWalks::Reach && std::abs(dy) <= ShortWalks::Reach)
+                pixels.Walk(m.from, walks.To(dx, dy), c);
             else
                 pixels.Line(m.from, m.to, c);
         }

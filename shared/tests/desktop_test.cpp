@@ -221,6 +221,27 @@ private slots:
         }
     }
 
+    // Every short line, in each direction, comes out of a long run as it comes out alone.
+    void everyShortLineOfARunDrawsAsAlone() {
+        Canvas run(nullptr, Qt::black), alone(nullptr, Qt::black);
+        run.resize(41, 41);
+        alone.resize(41, 41);
+        for (int dy = -18; dy <= 18; ++dy)
+            for (int dx = -18; dx <= 18; ++dx) {
+                DrawList many, one;
+                many.Clear(colour::Black);
+                one.Clear(colour::Black);
+                for (int i = 0; i < 70; ++i)
+                    many.Line({20, 20}, {20 + dx, 20 + dy}, colour::White);
+                run.Execute(many);
+                alone.Execute(one);
+                DrawList line;
+                line.Line({20, 20}, {20 + dx, 20 + dy}, colour::White);
+                alone.Execute(line);
+                QVERIFY2(run.Image() == alone.Image(), qPrintable(QString("to %1, %2").arg(dx).arg(dy)));
+            }
+    }
+
     void invertingTwiceRestoresThePicture() {
         Canvas canvas(nullptr, Qt::black);
         canvas.resize(20, 20);
