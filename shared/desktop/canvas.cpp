@@ -42,9 +42,8 @@ public:
     void SetInvert(bool on) { invert_ = on; }
 
     // Every pixel of the picture, padding of the lines included (a picture of 32-bit pixels has none).
-    // Plain stores, not ones that bypass the caches: the drawing that follows a clear touches nearly every
-    // line of the picture again, and finds it in the cache.
     void Fill(QRgb c) { FillRows(0, h_, c); }
+    // Every pixel of the rows from top up to bottom (left out).
     void FillRows(int top, int bottom, QRgb c) {
         QRgb* first = bits_ + top * stride_;
         size_t count = static_cast<size_t>((bottom - top) * stride_);
