@@ -272,8 +272,8 @@ int main(int argc, char** argv) {
         const benchtable::Figure* drawing = r.Find("drawing/1920/1080");
         if (compute && drawing)
             Row("field drawing 1920x1080 (clear and segments in one list) against computing",
-                benchtable::Format("%.3f ms", drawing->ms), benchtable::Format("%.2fx", drawing->ms / compute->ms),
-                "<= 0.25");
+                benchtable::Format("%.3f ms", drawing->ms),
+                benchtable::Format("%.2fx", drawing->ms / compute->ms), "<= 0.25");
         const benchtable::Figure* clear = r.Find("clear/1920/1080");
         const benchtable::Figure* segments = r.Find("segments/1920/1080");
         if (compute && clear && segments)

@@ -225,7 +225,9 @@ Form1::RenderEnd Form1::RenderOnce() {
         // Events run, and the progress shows, after the first column, the last, and any column that ends
         // a pause as long as the one chosen: a column takes microseconds, so letting events run after
         // every one would cost more than the field itself, yet no one sees or types faster than a frame.
-        if (renderPauseMs_ > 0 && x != 0 && !render.Done() && (!worked || sincePaused.elapsed() < renderPauseMs_))
+        const bool pause = renderPauseMs_ == 0 || x == 0 || render.Done() ||
+                           (worked && sincePaused.elapsed() >= renderPauseMs_);
+        if (!pause)
             continue;
         sincePaused.restart();
         desktop_.ProcessEvents();

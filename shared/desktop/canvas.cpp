@@ -172,7 +172,9 @@ public:
         return walks;
     }
     // The walk to (dx, dy), both within Reach.
-    const Walk& To(int dx, int dy) const { return walks_[static_cast<size_t>((dy + Reach) * Side + dx + Reach)]; }
+    const Walk& To(int dx, int dy) const {
+        return walks_[static_cast<size_t>((dy + Reach) * Side + dx + Reach)];
+    }
 
 private:
     static constexpr int Side = 2 * Reach + 1;
