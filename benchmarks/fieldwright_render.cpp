@@ -79,7 +79,7 @@ void BM_WindowRender(benchmark::State& state) {
 
 
 // The drawing of a full-HD render in its two parts: the clear, and the segments (turned into a drawing and
-// drawn), on a canvas of the render's size.
+// drawn), on a canvas of the render's size; then both in one drawing, as a render draws them.
 void BM_Clear(benchmark::State& state) {
     wright::Canvas canvas;
     canvas.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -102,6 +102,19 @@ void BM_Segments(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segments.size());
 }
 
+void BM_Drawing(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<field::Segment> segments = field::RenderField(FullSet(), w, h);
+    wright::Canvas canvas;
+    canvas.resize(w, h);
+    for (auto _ : state) {
+        wright::DrawList list;
+        list.Clear(wright::colour::Black);
+        field::AddSegments(segments, list);
+        canvas.Execute(list);
+    }
+}
+
 // What the divider allows: as many packed single divisions and square roots as the fast render of the
 // full set at 1920 x 1080 computes with `lanes` rows to a register (a column's rows padded to whole
 // registers), in eight independent chains, so that only the divider's throughput limits them.
@@ -119,7 +132,8 @@ DividerWork WorkOfRender(int w, int h, int lanes) {
     long long perSource = 0;
     for (const field::GravPoint& p : FullSet())
         perSource += p.Kind == field::KindFlat ? 2 : 3; // dx / d, dy / d, and strength / divisor
-    return {registers * perSource, registers * static_cast<long long>(FullSet().size())};
+    // Then each register's segment ends: the field made a unit vector, one root and two divisions.
+    return {registers * (perSource + 2), registers * (static_cast<long long>(FullSet().size()) + 1)};
 }
 
 constexpr int Chains = 8;
@@ -219,6 +233,7 @@ BENCHMARK(BM_WindowRender)
 BENCHMARK(BM_Roofline)->Name("roofline")->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clear)->Name("clear")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Segments)->Name("segments")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drawing)->Name("drawing")->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -252,12 +267,19 @@ int main(int argc, char** argv) {
             Row("field computing 1920x1080 against the best roofline (" + bestName + ")",
                 benchtable::Format("%.3f ms", compute->ms), benchtable::Format("%.2fx", compute->ms / best->ms),
                 "<= 1.15");
+        // The drawing, clear included, as a render hands it to the canvas (one list: the canvas clears
+        // and draws band by band), and its two parts timed apart, to see which one a machine finds slow.
+        const benchtable::Figure* drawing = r.Find("drawing/1920/1080");
+        if (compute && drawing)
+            Row("field drawing 1920x1080 (clear and segments in one list) against computing",
+                benchtable::Format("%.3f ms", drawing->ms),
+                benchtable::Format("%.2fx", drawing->ms / compute->ms), "<= 0.25");
         const benchtable::Figure* clear = r.Find("clear/1920/1080");
         const benchtable::Figure* segments = r.Find("segments/1920/1080");
         if (compute && clear && segments)
-            Row("field drawing 1920x1080 (clear + segments) against computing",
+            Row("field drawing 1920x1080 (clear + segments, timed apart) against computing",
                 benchtable::Format("%.3f ms", clear->ms + segments->ms),
-                benchtable::Format("%.2fx", (clear->ms + segments->ms) / compute->ms), "<= 0.25");
+                benchtable::Format("%.2fx", (clear->ms + segments->ms) / compute->ms));
         benchtable::TimeRatioRow(r, "field window's render 1920x1080 against the render it wraps",
                                  "window_fast/1920/1080", "fast/1920/1080", "<= 1.30");
         for (const char* size : {"640/480", "1920/1080"})

@@ -61,6 +61,14 @@ Segment SegmentAt(int x, int y, FieldVector f) {
 
 namespace {
 
+// Room for `more` items at the end of a vector that grows column by column: reserving just what is asked
+// would move the whole vector every column (a full-HD render's segments over and over), so it at least
+// doubles.
+template <typename T> void ReserveMore(std::vector<T>& v, size_t more) {
+    if (v.size() + more > v.capacity())
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
+
 // The long render computes fields that it never draws; this keeps the compiler from dropping that work,
 // so the reference stays the honest baseline that it is measured as.
 inline void KeepComputed(FieldVector f) {
@@ -269,7 +277,7 @@ void FieldRender::ColumnSamples(std::vector<Sample>& out) {
     if (firstRow > h_)
         return;
     const size_t n = static_cast<size_t>((h_ - firstRow) / ArrowSpacing + 1);
-    out.reserve(out.size() + n);
+    ReserveMore(out, n);
     const int lanes = FieldLanes();
     if (lanes == 1) {
         for (int y = firstRow; y <= h_; y += ArrowSpacing)
@@ -303,7 +311,7 @@ void FieldRender::ColumnSamples(std::vector<Sample>& out) {
 namespace {
 
 void AppendSegments(const std::vector<Sample>& samples, std::vector<Segment>& out) {
-    out.reserve(out.size() + samples.size());
+    ReserveMore(out, samples.size());
     for (const Sample& s : samples)
         out.push_back(SegmentAt(s.x, s.y, s.f));
 }
@@ -331,7 +339,7 @@ void FieldRender::Column(std::vector<Segment>& out) {
         avx::SegmentEnds<avx::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
     else
         sse2::SegmentEnds<sse2::L>(xf, ys_.data(), fx_.data(), fy_.data(), ex_.data(), ey_.data(), padded);
-    out.reserve(out.size() + samples_.size());
+    ReserveMore(out, samples_.size());
     for (size_t r = 0; r < samples_.size(); ++r) {
         const Sample& s = samples_[r];
         // A field summed to infinity has no direction: no segment, as SegmentAt gives.
@@ -381,6 +389,10 @@ std::vector<Sample> SampleFieldEveryPixel(std::span<const GravPoint> points, int
 }
 
 void AddSegments(std::span<const Segment> segments, wright::DrawList& list) {
+    // Room for them at once, growing by doubling as a window's drawing takes column after column.
+    const size_t size = list.Ops().size(), capacity = list.Ops().capacity();
+    if (size + segments.size() > capacity)
+        list.Reserve(std::max(size + segments.size(), 2 * capacity));
     for (const Segment& s : segments) {
         if (s.from == s.to)
             list.Point(s.from, 1, wright::colour::White);

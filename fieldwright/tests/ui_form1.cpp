@@ -67,6 +67,8 @@ private slots:
         form = std::make_unique<Form1>(*desktop);
         captions.clear();
         connect(form.get(), &QWidget::windowTitleChanged, this, [this](const QString& t) { captions << t; });
+        // Events run after every column, so the tests can count columns by them.
+        form->SetRenderPause(0);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -169,6 +171,30 @@ private slots:
         QCOMPARE(captions[640], QString("Calculating Field - 100.00%"));
         QCOMPARE(captions.back(), QString("fieldwright"));
         QCOMPARE(desktop->processEventsCalls, 641);
+    }
+
+    // Left to itself, a render lets events run about once a frame rather than after each of its 641
+    // columns: always after the first and the last, whose captions show, and Escape still stops it.
+    void renderLetsEventsRunAboutOnceAFrame() {
+        form->SetRenderPause(16);
+        PlacePoint(320, 240, "1");
+        PlacePoint(100, 400, "-2");
+        captions.clear();
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(Area()->Image(), Expected());
+        QVERIFY2(desktop->processEventsCalls >= 2 && desktop->processEventsCalls < 100,
+                 qPrintable(QString::number(desktop->processEventsCalls)));
+        QCOMPARE(captions.size(), desktop->processEventsCalls + 1);
+        QCOMPARE(captions.front(), QString("Calculating Field - 00.00%"));
+        QCOMPARE(captions[captions.size() - 2], QString("Calculating Field - 100.00%"));
+        QCOMPARE(captions.back(), QString("fieldwright"));
+
+        desktop->processEventsCalls = 0;
+        desktop->onProcessEvents = [this] { desktop->escapeDown = true; };
+        Action("mnuGravRender")->trigger();
+        QCOMPARE(desktop->processEventsCalls, 1);
+        QVERIFY(IsRed(324, 240) && IsRed(104, 400));
+        QCOMPARE(Area()->Pixel(0, 10), Background().rgb());
     }
 
     void emptyRenderDrawsZeroLengthMarks() {
@@ -381,6 +407,7 @@ private slots:
         QApplication::setPalette(desktopPalette);
         auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
         form = std::make_unique<Form1>(*desktop);
+        form->SetRenderPause(0);
         form->Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         const QRgb background = qRgb(0, 0, 0);

@@ -206,19 +206,30 @@ Form1::RenderEnd Form1::RenderOnce() {
     // (a stop and a cancel clear the area themselves, a restart starts with its own clear).
     wright::DrawList pending;
     pending.Clear(Background());
-    QElapsedTimer sinceDrawn;
+    QElapsedTimer sinceDrawn, sincePaused;
     sinceDrawn.start();
+    sincePaused.start();
     std::vector<Segment> segments;
     while (!render.Done()) {
         const int x = render.NextColumn();
         segments.clear();
         render.Column(segments);
         AddSegments(segments, pending);
-        if (!pending.Empty() && (sinceDrawn.elapsed() >= FrameMs || render.Done())) {
+        // Nine columns in ten have no segments and take no time: the clocks are read after the others.
+        const bool worked = !segments.empty() || render.Done();
+        if (worked && !pending.Empty() && (render.Done() || sinceDrawn.elapsed() >= FrameMs)) {
             canvas_->Execute(pending);
             pending = {};
             sinceDrawn.restart();
         }
+        // Events run, and the progress shows, after the first column, the last, and any column that ends
+        // a pause as long as the one chosen: a column takes microseconds, so letting events run after
+        // every one would cost more than the field itself, yet no one sees or types faster than a frame.
+        const bool pause = renderPauseMs_ == 0 || x == 0 || render.Done() ||
+                           (worked && sincePaused.elapsed() >= renderPauseMs_);
+        if (!pause)
+            continue;
+        sincePaused.restart();
         desktop_.ProcessEvents();
         if (closing_ || renderRequest_ == RenderRequest::Stop)
             return RenderEnd::Stop;

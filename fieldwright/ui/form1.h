@@ -39,6 +39,9 @@ public:
     float CursorX() const { return cursorX_; }
     float CursorY() const { return cursorY_; }
     bool IsRendering() const { return rendering_; }
+    // How long a render computes before it lets events run and shows its progress again (a frame at
+    // start); 0 does it after every column.
+    void SetRenderPause(int ms) { renderPauseMs_ = ms; }
     wright::Canvas* DrawingArea() const { return canvas_; }
     QAction* MnuGravFlat(int index) const { return mnuGravFlat_.at(static_cast<size_t>(index)); }
 
@@ -91,6 +94,7 @@ private:
     bool rendering_ = false;
     RenderRequest renderRequest_ = RenderRequest::None;
     bool closing_ = false; // a closed window ends its render, whatever was asked after
+    qint64 renderPauseMs_ = 16;
 };
 
 } // namespace field

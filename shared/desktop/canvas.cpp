@@ -42,9 +42,19 @@ public:
     void SetInvert(bool on) { invert_ = on; }
 
     // Every pixel of the picture, padding of the lines included (a picture of 32-bit pixels has none).
-    // Plain stores, not ones that bypass the caches: the drawing that follows a clear touches nearly every
-    // line of the picture again, and finds it in the cache.
-    void Fill(QRgb c) { std::fill_n(bits_, stride_ * h_, c); }
+    void Fill(QRgb c) { FillRows(0, h_, c); }
+    // Every pixel of the rows from top up to bottom (left out).
+    void FillRows(int top, int bottom, QRgb c) {
+        QRgb* first = bits_ + top * stride_;
+        size_t count = static_cast<size_t>((bottom - top) * stride_);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // The processor's string store writes whole cache lines without reading them first, where a loop
+        // of vector stores reads every line of the picture from memory only to overwrite it.
+        asm volatile("rep stosl" : "+D"(first), "+c"(count) : "a"(c) : "memory");
+#else
+        std::fill_n(first, count, c);
+#endif
+    }
 
     void Put(int x, int y, QRgb c) {
         if (static_cast<unsigned>(x) >= static_cast<unsigned>(w_) ||
@@ -101,6 +111,13 @@ public:
         return true;
     }
 
+    // A walk of pixel offsets from a start whose every pixel is inside the picture.
+    template <typename Steps> void Walk(QPoint from, const Steps& walk, QRgb c) {
+        QRgb* origin = bits_ + static_cast<ptrdiff_t>(from.y()) * stride_ + from.x();
+        for (int k = 0; k < walk.count; ++k)
+            origin[walk.y[k] * stride_ + walk.x[k]] = c;
+    }
+
     void Square(QPoint centre, int width, QRgb c) {
         // Bounds in 64 bits: a centre near the end of the int range must not overflow.
         const long long before = width / 2;
@@ -113,18 +130,185 @@ public:
                 Put(static_cast<int>(x), static_cast<int>(y), c);
     }
 
-private:
+    int Height() const { return h_; }
     bool Inside(QPoint p) const {
         return static_cast<unsigned>(p.x()) < static_cast<unsigned>(w_) &&
                static_cast<unsigned>(p.y()) < static_cast<unsigned>(h_);
     }
 
+private:
     static constexpr long long kMaxWalk = 1 << 16;
     QRgb* bits_;
     ptrdiff_t stride_;
     int w_, h_;
     bool invert_ = false;
 };
+
+// A run of lines and one-pixel dots in one colour, drawn without inverting, comes out the same in any
+// order: every pixel it touches takes that colour. A long run (a field's thousands of short segments) is
+// drawn band of rows by band of rows rather than in the order given, so the picture is walked once from
+// top to bottom instead of once for every column of segments: in list order each segment touches ten
+// rows a picture-width apart, and at full HD that waits on memory at nearly every pixel. A clear just
+// before such a run is done band by band with it, a little ahead of the marks, so each band is written
+// while it is still in the cache rather than the whole picture twice over.
+constexpr size_t kShortRunLength = 64;
+constexpr int kBandShift = 4;        // bands of 16 rows: a band of a full-HD picture fits in the cache
+constexpr int kShortLineExtent = 32; // longer lines are drawn in list order, after the bands
+
+// The pixels of every short line, from its start towards its end (left out), as PixelWriter::Line walks
+// them: the walk depends only on the end's offset from the start, so a run of thousands of short lines
+// looks each one up instead of stepping through its branches pixel by pixel.
+class ShortWalks {
+public:
+    static constexpr int Reach = 16; // offsets up to this in x and in y
+
+    struct Walk {
+        uint8_t count = 0;
+        int8_t x[Reach], y[Reach];
+    };
+
+    static const ShortWalks& Get() {
+        static const ShortWalks walks;
+        return walks;
+    }
+    // The walk to (dx, dy), both within Reach.
+    const Walk& To(int dx, int dy) const {
+        return walks_[static_cast<size_t>((dy + Reach) * Side + dx + Reach)];
+    }
+
+private:
+    static constexpr int Side = 2 * Reach + 1;
+
+    ShortWalks() {
+        // The same steps as PixelWriter::Line.
+        for (int ey = -Reach; ey <= Reach; ++ey)
+            for (int ex = -Reach; ex <= Reach; ++ex) {
+                Walk& walk = walks_[static_cast<size_t>((ey + Reach) * Side + ex + Reach)];
+                const int dx = std::abs(ex), dy = std::abs(ey);
+                const int sx = 0 < ex ? 1 : -1, sy = 0 < ey ? 1 : -1;
+                int err = dx - dy, x = 0, y = 0;
+                while (x != ex || y != ey) {
+                    walk.x[walk.count] = static_cast<int8_t>(x);
+                    walk.y[walk.count] = static_cast<int8_t>(y);
+                    ++walk.count;
+                    const int e2 = 2 * err;
+                    if (e2 > -dy) {
+                        err -= dy;
+                        x += sx;
+                    }
+                    if (e2 < dx) {
+                        err += dx;
+                        y += sy;
+                    }
+                }
+            }
+    }
+
+    Walk walks_[Side * Side];
+};
+
+// The colour of a line or a one-pixel dot; null for any other op.
+const Rgb* RunColour(const DrawOp& op) {
+    if (auto* o = std::get_if<LineOp>(&op))
+        return &o->colour;
+    if (auto* o = std::get_if<PointOp>(&op); o && o->width == 1)
+        return &o->colour;
+    return nullptr;
+}
+
+// The end of the run of same-coloured lines and one-pixel dots that starts at ops[from] (from itself
+// when ops[from] is neither).
+size_t SameColourRunEnd(const std::vector<DrawOp>& ops, size_t from) {
+    const Rgb* colour = RunColour(ops[from]);
+    if (!colour)
+        return from;
+    size_t end = from + 1;
+    for (; end < ops.size(); ++end) {
+        const Rgb* next = RunColour(ops[end]);
+        if (!next || !(*next == *colour))
+            break;
+    }
+    return end;
+}
+
+// A short line inside the picture, or a dot (from == to), as the run draws it.
+struct ShortMark {
+    QPoint from, to;
+};
+
+// Draws ops[from, end), a run of one colour; with `clear`, fills the whole picture with it first.
+template <typename DrawLine>
+void DrawSameColourRun(const std::vector<DrawOp>& ops, size_t from, size_t end, std::optional<QRgb> clear,
+                       PixelWriter& pixels, DrawLine& line) {
+    const int h = pixels.Height();
+    const size_t bands = static_cast<size_t>(h >> kBandShift) + 1;
+    // The marks that lie wholly inside the picture and are short, with their bands; the others are drawn
+    // after them.
+    std::vector<ShortMark> marks;
+    std::vector<uint32_t> markBand;
+    std::vector<size_t> others;
+    marks.reserve(end - from);
+    markBand.reserve(end - from);
+    std::vector<uint32_t> inBand(bands + 1, 0);
+    for (size_t i = from; i < end; ++i) {
+        ShortMark m;
+        if (auto* o = std::get_if<LineOp>(&ops[i])) {
+            m = {QPoint(o->from.x, o->from.y), QPoint(o->to.x, o->to.y)};
+            if (m.from == m.to)
+                continue; // a line from a point to itself draws nothing
+            if (!pixels.Inside(m.from) || !pixels.Inside(m.to) ||
+                std::abs(m.from.x() - m.to.x()) > kShortLineExtent ||
+                std::abs(m.from.y() - m.to.y()) > kShortLineExtent) {
+                others.push_back(i);
+                continue;
+            }
+        } else {
+            const Pt at = std::get<PointOp>(ops[i]).at;
+            m = {QPoint(at.x, at.y), QPoint(at.x, at.y)};
+            if (!pixels.Inside(m.from))
+                continue; // a one-pixel dot outside leaves no trace
+        }
+        const uint32_t band = static_cast<uint32_t>(std::min(m.from.y(), m.to.y()) >> kBandShift);
+        marks.push_back(m);
+        markBand.push_back(band);
+        ++inBand[band + 1];
+    }
+    for (size_t k = 1; k < inBand.size(); ++k)
+        inBand[k] += inBand[k - 1];
+    std::vector<ShortMark> sorted(marks.size());
+    for (size_t k = 0; k < marks.size(); ++k)
+        sorted[inBand[markBand[k]]++] = marks[k]; // inBand[b] ends as the end of band b
+    const QRgb c = Argb(*RunColour(ops[from]));
+    int clearedTo = clear ? 0 : h; // rows above it are cleared
+    size_t next = 0;
+    const ShortWalks& walks = ShortWalks::Get();
+    for (size_t band = 0; band < bands; ++band) {
+        if (clearedTo < h) {
+            // Every row a mark of this band can reach is cleared before it is drawn.
+            const int reach = std::min(h, static_cast<int>((band + 1) << kBandShift) + kShortLineExtent);
+            if (reach > clearedTo) {
+                pixels.FillRows(clearedTo, reach, *clear);
+                clearedTo = reach;
+            }
+        }
+        for (; next < inBand[band]; ++next) {
+            const ShortMark& m = sorted[next];
+            const int dx = m.to.x() - m.from.x(), dy = m.to.y() - m.from.y();
+            if (dx == 0 && dy == 0)
+                pixels.Put(m.from.x(), m.from.y(), c);
+            else if (std::abs(dx) <= ShortWalks::Reach && std::abs(dy) <= ShortWalks::Reach)
+                pixels.Walk(m.from, walks.To(dx, dy), c);
+            else
+                pixels.Line(m.from, m.to, c);
+        }
+    }
+    if (clearedTo < h)
+        pixels.FillRows(clearedTo, h, *clear);
+    for (size_t i : others) {
+        const LineOp& o = std::get<LineOp>(ops[i]);
+        line(QPoint(o.from.x, o.from.y), QPoint(o.to.x, o.to.y), o.colour);
+    }
+}
 
 } // namespace
 
@@ -186,7 +370,22 @@ std::vector<std::string> Canvas::Execute(const DrawList& list) {
         paint().setPen(pen);
         paint().drawLine(a, b);
     };
-    for (const DrawOp& op : list.Ops()) {
+    const std::vector<DrawOp>& ops = list.Ops();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
+        if (!invert) {
+            // A clear followed by a long run is done with it, band by band.
+            const bool cleared = std::holds_alternative<ClearOp>(op) && i + 1 < ops.size();
+            const size_t first = cleared ? i + 1 : i;
+            if (const size_t end = SameColourRunEnd(ops, first); end - first >= kShortRunLength) {
+                std::optional<QRgb> clear;
+                if (cleared)
+                    clear = Argb(std::get<ClearOp>(op).colour);
+                DrawSameColourRun(ops, first, end, clear, pixels, line);
+                i = end - 1;
+                continue;
+            }
+        }
         if (auto* o = std::get_if<ClearOp>(&op)) {
             // Every pixel takes the colour, whatever the invert mode: written as whole words.
             pixels.Fill(Argb(o->colour));

@@ -18,11 +18,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using namespace wright;
 using wright::testing::ModalAnswerer;
 using wright::testing::ScriptedDesktop;
 namespace fs = std::filesystem;
+
+// An op of a list added to another list.
+void AddOp(DrawList& list, const ClearOp& o) { list.Clear(o.colour); }
+void AddOp(DrawList& list, const LineOp& o) { list.Line(o.from, o.to, o.colour); }
+void AddOp(DrawList& list, const PointOp& o) { list.Point(o.at, o.width, o.colour); }
+template <typename Op> void AddOp(DrawList&, const Op&) { QFAIL("not used here"); }
 
 class DesktopTest : public QObject {
     Q_OBJECT
@@ -167,6 +174,72 @@ private slots:
         QCOMPARE(canvas.Pixel(0, 5), qRgb(255, 0, 0));
         QCOMPARE(canvas.Pixel(5, 0), qRgb(0, 0, 255));
         QCOMPARE(canvas.Pixel(9, 9), qRgb(0, 0, 0));
+    }
+
+    // Long runs of one colour are drawn band by band, and a clear before one with it: the pixels must be
+    // those of the same ops drawn one by one. Runs of two colours overlap, dots and zero-length lines mix
+    // in, some lines run out of the picture or are too long for a band, and the picture's height is no
+    // whole number of bands.
+    void longRunsOfOneColourDrawAsOpByOp() {
+        std::mt19937 random(11);
+        const int w = 203, h = 157;
+        auto coordinate = [&](int size) { return std::uniform_int_distribution<int>(-8, size + 8)(random); };
+        auto offset = [&](int reach) { return std::uniform_int_distribution<int>(-reach, reach)(random); };
+        for (const bool clearFirst : {true, false}) {
+            DrawList list;
+            if (clearFirst)
+                list.Clear(colour::Grey);
+            for (const Rgb c : {colour::White, colour::Red, colour::White}) {
+                for (int i = 0; i < 400; ++i) {
+                    const Pt a{coordinate(w), coordinate(h)};
+                    switch (i % 8) {
+                    case 0: list.Point(a, 1, c); break;
+                    case 1: list.Line(a, a, c); break;
+                    case 2: list.Line(a, {a.x + offset(120), a.y + offset(120)}, c); break;
+                    default: list.Line(a, {a.x + offset(11), a.y + offset(11)}, c); break;
+                    }
+                }
+            }
+            list.Point({100, 100}, 3, colour::Blue); // a wider dot ends the run
+            list.Line({0, 0}, {40, 30}, colour::Blue);
+
+            Canvas whole(nullptr, Qt::black), oneByOne(nullptr, Qt::black);
+            for (Canvas* canvas : {&whole, &oneByOne}) {
+                canvas->resize(w, h);
+                DrawList before;
+                before.Clear(colour::Green);
+                before.Line({0, h / 2}, {w - 1, h / 3}, colour::Yellow);
+                canvas->Execute(before);
+            }
+            whole.Execute(list);
+            for (const DrawOp& op : list.Ops()) {
+                DrawList single;
+                std::visit([&](const auto& o) { AddOp(single, o); }, op);
+                oneByOne.Execute(single);
+            }
+            QVERIFY(whole.Image() == oneByOne.Image());
+        }
+    }
+
+    // Every short line, in each direction, comes out of a long run as it comes out alone.
+    void everyShortLineOfARunDrawsAsAlone() {
+        Canvas run(nullptr, Qt::black), alone(nullptr, Qt::black);
+        run.resize(41, 41);
+        alone.resize(41, 41);
+        for (int dy = -18; dy <= 18; ++dy)
+            for (int dx = -18; dx <= 18; ++dx) {
+                DrawList many, one;
+                many.Clear(colour::Black);
+                one.Clear(colour::Black);
+                for (int i = 0; i < 70; ++i)
+                    many.Line({20, 20}, {20 + dx, 20 + dy}, colour::White);
+                run.Execute(many);
+                alone.Execute(one);
+                DrawList line;
+                line.Line({20, 20}, {20 + dx, 20 + dy}, colour::White);
+                alone.Execute(line);
+                QVERIFY2(run.Image() == alone.Image(), qPrintable(QString("to %1, %2").arg(dx).arg(dy)));
+            }
     }
 
     void invertingTwiceRestoresThePicture() {
