@@ -27,12 +27,11 @@ protected:
             auto* drag = static_cast<QDragMoveEvent*>(event);
             if (!drag->mimeData() || !drag->mimeData()->hasUrls())
                 return false; // not files: a box takes its text as it would
-            if (DecideDrop(editor_, DroppedPaths(drag->mimeData())).Loads()) {
-                drag->setDropAction(Qt::CopyAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
+            // Every drag of files is taken, also one that will not load: a drag refused here never
+            // delivers its drop, and the user would not learn why nothing opened, nor which editor opens
+            // the file. The drop answers with a load or with that message.
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
             return true;
         }
         case QEvent::Drop: {

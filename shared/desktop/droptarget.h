@@ -19,10 +19,10 @@ class Desktop;
 // an empty path. Nothing for a drag that carries no urls (text dragged from a box, say).
 std::vector<std::string> DroppedPaths(const QMimeData* data);
 
-// A drag over `window` shows as accepted only when its files would be loaded. A drop is decided again as
-// it lands: a refusal is shown in a message box, and files to load are handed to `load`, which loads them
-// as the editor's Load would (its unsaved-work question first). Both wait until the drop has ended, so
-// that the program the files were dragged from is not kept waiting while a box is open.
+// A drag of files over `window` is taken; as it drops, what it comes to is decided: a refusal is shown in
+// a message box, and files to load are handed to `load`, which loads them as the editor's Load would (its
+// unsaved-work question first). Both wait until the drop has ended, so that the program the files were
+// dragged from is not kept waiting while a box is open.
 void AcceptFileDrops(QWidget* window, Editor editor, Desktop& desktop,
                      std::function<void(const std::vector<std::string>&)> load);
 
