@@ -177,10 +177,9 @@ private slots:
             refused.Then(ModalAnswerer::Key(Qt::Key_Return));
             Press("Command4");
             Check(refused);
-            QCOMPARE(refused.seen,
-                     QStringList({"The description \"\"Oval\"\" cannot be saved, as it begins with a "
-                                  "double quote (\"). Change it in the description box and save "
-                                  "again."}));
+            QCOMPARE(refused.seen, QStringList({"The description \"\"Oval\"\" cannot be saved, as it begins with a "
+                                                "double quote (\"). Change it in the description box and save "
+                                                "again."}));
             box->clear();
             QTest::keyClicks(box, "Oval");
         }

@@ -168,9 +168,8 @@ bool FrmEditorMain::SaveTrack() {
             std::string why;
             if (!wright::ValueLineWriter::CanCarryLine(doc_->Description, &why)) {
                 desktop_.ShowMessage(this,
-                                     "The description " + wright::QuotedField(doc_->Description) +
-                                         " cannot be saved, as " + why +
-                                         ". Change it in the description box and save again.",
+                                     "The description " + wright::QuotedField(doc_->Description) + " cannot be saved, as " +
+                                         why + ". Change it in the description box and save again.",
                                      wright::MessageIcon::Warning);
                 return false;
             }
