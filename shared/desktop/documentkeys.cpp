@@ -10,6 +10,9 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace wright {
 
 namespace {
