@@ -2,6 +2,7 @@
 // key and mouse events as a user would close them.
 #include "canvas.h"
 #include "closequestion.h"
+#include "filedrops.h"
 #include "frmeditormain.h"
 #include "modalanswerer.h"
 #include "paths.h"
@@ -59,6 +60,56 @@ private slots:
         form.reset();
         desktop.reset();
         dir.reset();
+    }
+
+    // A drop answered in real boxes: a file of another editor is refused in a box a real Return closes;
+    // a track dropped over unsaved work asks first, where Escape leaves everything and Discard loads it.
+    // Then Ctrl+S, typed in the description box the user clicked into, saves through the save dialog.
+    void dropsAndCtrlSAnsweredInRealBoxes() {
+        form->Start();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(100, 100)); // unsaved work
+        TrackDocument gate;
+        gate.SetCheckpointCount(1);
+        gate.Checkpoints()[0] = {150, 200, 150, 280};
+        gate.Description = "Gate";
+        const std::string track = dir->File("Rally/gate.Track");
+        course::WriteTrackFile(track, gate);
+        auto drop = [&](const std::string& file, ModalAnswerer::Step answer) {
+            ModalAnswerer answerer;
+            answerer.Then(answer);
+            wright::testing::DropFiles(form.get(), {file});
+            if (!answerer.Problems().isEmpty())
+                qWarning("%s", qPrintable(answerer.Problems()));
+            return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
+        };
+        QCOMPARE(
+            drop(dir->File("orbit.grav"), ModalAnswerer::Key(Qt::Key_Return)),
+            QStringList{"\"orbit.grav\" is a gravity field: open it in fieldwright, the gravity editor."});
+        QVERIFY(form->State().SecondEndPending);
+        QCOMPARE(drop(track, ModalAnswerer::Key(Qt::Key_Escape)),
+                 QStringList{"Save changes before closing?"});
+        QVERIFY(form->State().SecondEndPending);
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(0));
+        QCOMPARE(drop(track, ModalAnswerer::Click("Discard")), QStringList{"Save changes before closing?"});
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(1));
+        QCOMPARE(Label1(), QString("gate.Track"));
+
+        // The offscreen platform leaves the last box the active window, as a desktop would not.
+        QApplication::setActiveWindow(form.get());
+        auto* description = Find<QLineEdit>("Text3");
+        QTest::mouseClick(description, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), description);
+        QTest::keyClicks(description, "s");
+        ModalAnswerer answerer;
+        answerer.Then(ModalAnswerer::Type(QString::fromStdString(dir->File("Rally/saved"))));
+        QTest::keyClick(description, Qt::Key_S, Qt::ControlModifier);
+        Check(answerer);
+        QCOMPARE(answerer.seen, QStringList{"Save Qurzo Track file"});
+        QCOMPARE(course::ReadTrackFile(dir->File("Rally/saved.Track"), {}).Description,
+                 description->text().toStdString());
+        QVERIFY(!form->Session().IsModified());
     }
 
     void cancelledAndFailedLoads() {

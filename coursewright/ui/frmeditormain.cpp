@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "controls.h"
 #include "desktop.h"
+#include "documentkeys.h"
+#include "droptarget.h"
 #include "paths.h"
 #include "qtext.h"
 #include "style.h"
@@ -65,6 +67,11 @@ FrmEditorMain::FrmEditorMain(wright::Desktop& desktop, QWidget* parent)
     setFixedSize(770, 514);
     BuildControls();
     ConnectControls();
+    wright::InstallDocumentKeys(this, {.save = wright::ClickOf(command4_),
+                                       .load = wright::ClickOf(command3_),
+                                       .create = wright::ClickOf(command7_)});
+    wright::AcceptFileDrops(this, wright::Editor::Track, desktop_,
+                            [this](const std::vector<std::string>& files) { LoadDropped(files.front()); });
 }
 
 FrmEditorMain::~FrmEditorMain() = default;

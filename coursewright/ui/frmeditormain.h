@@ -58,6 +58,8 @@ public:
     void Form_Load(const std::string& commandLine);
     void Command7_Click(); // New
     void Command3_Click(); // Load
+    // A .Track file dropped onto the window: read as Load reads the file chosen, after its question.
+    void LoadDropped(const std::string& path);
     void Command4_Click(); // Save
 
     // ---- the canvas, modes and lists ----
@@ -120,6 +122,8 @@ private:
     void ConnectControls();
     // Reads the file into the document, or shows why not and leaves everything as it was.
     bool LoadTrackFile(const std::string& path, const std::string& fileTitle, const QString& captionBefore);
+    // LoadTrackFile as one step "Load", the track then being what its file holds.
+    void ReplaceWithFile(const std::string& path, const std::string& fileTitle, const QString& captionBefore);
     // The typed text boxes own the keys while one of them has the focus.
     bool ShortcutsOff() const;
     // Draws onto the canvas without disturbing the cursor dot: it is taken off first and put back after.

@@ -77,10 +77,22 @@ void FrmEditorMain::Command3_Click() {
         SetLabel1("Untitled.Track");
         return;
     }
+    ReplaceWithFile(choice->path, choice->fileTitle, captionBefore);
+}
+
+void FrmEditorMain::LoadDropped(const std::string& path) {
+    // Nothing may replace the track under a running path test, as Load's button is off meanwhile.
+    if (testing_ || !session_.MayReplace([this] { return SaveTrack(); }))
+        return;
+    ReplaceWithFile(path, wright::FileTitle(path), windowTitle());
+}
+
+void FrmEditorMain::ReplaceWithFile(const std::string& path, const std::string& fileTitle,
+                                    const QString& captionBefore) {
     bool loaded = false;
     {
         auto step = session_.History().Begin("Load");
-        loaded = LoadTrackFile(choice->path, choice->fileTitle, captionBefore);
+        loaded = LoadTrackFile(path, fileTitle, captionBefore);
     }
     if (loaded)
         session_.MarkSaved();

@@ -6,6 +6,7 @@
 #include "closequestion.h"
 #include "crashrecovery.h"
 #include "fieldpicture.h"
+#include "filedrops.h"
 #include "form1.h"
 #include "modalanswerer.h"
 #include "qtdesktop.h"
@@ -84,6 +85,52 @@ private slots:
         form.reset();
         desktop.reset();
         folder.reset();
+    }
+
+    // A drop answered in real boxes: a file of another editor is refused in a box a real Return closes;
+    // a field dropped over an unsaved point asks first, where Escape leaves everything and Discard opens
+    // it. Then Ctrl+S, typed with the focus on the drawing area the user clicked, saves through the save
+    // dialog.
+    void dropsAndCtrlSAnsweredInRealBoxes() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto answered = [](std::vector<ModalAnswerer::Step> steps, const std::function<void()>& act) {
+            ModalAnswerer answerer;
+            for (auto& step : steps)
+                answerer.Then(step);
+            act();
+            if (!answerer.Problems().isEmpty())
+                qWarning("%s", qPrintable(answerer.Problems()));
+            return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
+        };
+        QCOMPARE(answered({ModalAnswerer::Type("5")}, [&] { ClickArea(320, 240); }), QStringList{Prompt});
+        QCOMPARE(form->Document().Count(), 3);
+        const std::string field = folder->File("one.grav");
+        WriteFile(field, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+        auto drop = [&](const std::string& file) { wright::testing::DropFiles(form.get(), {file}); };
+
+        QCOMPARE(
+            answered({ModalAnswerer::Key(Qt::Key_Return)}, [&] { drop(folder->File("Oval.Track")); }),
+            QStringList{"\"Oval.Track\" is a rally track: open it in coursewright, the rally track editor."});
+        QCOMPARE(answered({ModalAnswerer::Key(Qt::Key_Escape)}, [&] { drop(field); }),
+                 QStringList{"Save changes before closing?"});
+        QCOMPARE(form->Document().Count(), 3);
+        QCOMPARE(answered({ModalAnswerer::Click("Discard")}, [&] { drop(field); }),
+                 QStringList{"Save changes before closing?"});
+        QCOMPARE(form->Document().Count(), 1);
+        QCOMPARE(form->GravPath(), field);
+        QCOMPARE(Area()->Image(), Expected());
+
+        QCOMPARE(answered({ModalAnswerer::Type("-1")}, [&] { ClickArea(100, 100); }), QStringList{Prompt});
+        // The offscreen platform leaves the last box the active window, as a desktop would not.
+        QApplication::setActiveWindow(form.get());
+        QCOMPARE(QApplication::focusWidget(), Area());
+        const std::string saved = folder->File("saved");
+        QCOMPARE(answered({ModalAnswerer::Type(QString::fromStdString(saved))},
+                          [&] { QTest::keyClick(Area(), Qt::Key_S, Qt::ControlModifier); }),
+                 QStringList{"Save Qurzo Gravity file"});
+        QCOMPARE(field::ReadGravFile(saved + ".grav").Count(), 2);
+        QVERIFY(!form->Session().IsModified());
     }
 
     void damagedFileIsReportedInOneBoxThatCloses() {

@@ -2,6 +2,8 @@
 
 #include "canvas.h"
 #include "desktop.h"
+#include "documentkeys.h"
+#include "droptarget.h"
 #include "field.h"
 #include "filedialog.h"
 #include "fileerror.h"
@@ -44,6 +46,12 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     connect(canvas_, &wright::Canvas::MouseMoved, this, &Form1::Form_MouseMove);
     BuildMenus();
     session_.InstallKeys();
+    // The gravity editor has no New (Clear empties the set without a question): Ctrl+N does nothing.
+    wright::InstallDocumentKeys(this, {.save = wright::ClickOf(findChild<QAction*>("mnuFileSave")),
+                                       .load = wright::ClickOf(findChild<QAction*>("mnuFileOpen")),
+                                       .create = {}});
+    wright::AcceptFileDrops(this, wright::Editor::Gravity, desktop_,
+                            [this](const std::vector<std::string>& files) { OpenDropped(files.front()); });
 }
 
 Form1::~Form1() = default;
@@ -270,8 +278,18 @@ void Form1::mnuFileOpen_Click() {
         wright::RunFileDialog(desktop_, this, wright::dialogs::GravOpen);
     if (!choice || choice->path.empty())
         return;
+    OpenFile(choice->path, captionBefore);
+}
+
+void Form1::OpenDropped(const std::string& path) {
+    if (!session_.MayReplace([this] { return SaveGrav(); }))
+        return;
+    OpenFile(path, windowTitle());
+}
+
+void Form1::OpenFile(const std::string& path, const QString& captionBefore) {
     const std::string pathBefore = session_.Path();
-    session_.SetPath(choice->path);
+    session_.SetPath(path);
     if (!LoadGravFile()) {
         // The set and the drawing are those of before the Open, and so are the caption and the path.
         session_.SetPath(pathBefore);

@@ -52,6 +52,8 @@ public:
     void mnuGravClear_Click();
     void mnuGravRender_Click();
     void mnuFileOpen_Click();
+    // A .grav file dropped onto the window: opened as Open opens the file chosen, after its question.
+    void OpenDropped(const std::string& path);
     // Reads GravPath and renders it; false (message shown, set and drawing untouched) when it cannot.
     bool LoadGravFile();
     void mnuFileSave_Click();
@@ -68,6 +70,9 @@ private:
     RenderEnd RenderOnce();
     // Saves through the save dialog; false when cancelled or refused.
     bool SaveGrav();
+    // Reads the file at path and renders it; on failure the path and the caption (captionBefore) are
+    // put back.
+    void OpenFile(const std::string& path, const QString& captionBefore);
     GravSession::Port SessionPort();
     void RestorePoints(const std::vector<GravPoint>& points);
     bool TakeUpKept(const wright::RecoveryDocument& kept);

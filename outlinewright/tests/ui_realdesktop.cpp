@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "closequestion.h"
 #include "crashrecovery.h"
+#include "filedrops.h"
 #include "frm2do.h"
 #include "meshrecovery.h"
 #include "modalanswerer.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -83,6 +85,50 @@ private slots:
         form.reset();
         desktop.reset();
         tmp.reset();
+    }
+
+    // Drops answered in real boxes: a file of another editor is refused, and a mesh that cannot be read
+    // gives Load's message, each in a box a real Return closes, with no mesh added; the good one dropped
+    // with it comes in. Then Ctrl+S, typed in the vertex box the user clicked into, saves the current
+    // mesh through the save dialog.
+    void dropsAndCtrlSAnsweredInRealBoxes() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const std::string bad = tmp->File("short.2do");
+        wright::WriteFileSafely(bad, " 2 \r\n1,1\r\n");
+        const std::string dot = tmp->File("dot.2do");
+        wright::WriteFileSafely(dot, " 0 \r\n1,2\r\n");
+        auto drop = [&](const std::vector<std::string>& files) {
+            ModalAnswerer answerer;
+            answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+            wright::testing::DropFiles(form.get(), files);
+            if (!answerer.Problems().isEmpty())
+                qWarning("%s", qPrintable(answerer.Problems()));
+            return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
+        };
+        QCOMPARE(drop({tmp->File("_Rock.Junk")}),
+                 QStringList{"\"_Rock.Junk\" is a junk piece: open it in scrapwright, the junk editor."});
+        QCOMPARE(form->List1()->count(), 1);
+        const QStringList seen = drop({bad, dot});
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].contains(QString::fromStdString(bad)) && seen[0].contains("line 3"),
+                 qPrintable(seen[0]));
+        QCOMPARE(form->List1()->count(), 2);
+        QCOMPARE(form->CurrentMesh(), int16_t(1));
+
+        // The offscreen platform leaves the last box the active window, as a desktop would not.
+        QApplication::setActiveWindow(form.get());
+        ClickUnit(3, 4);
+        auto* box = form->findChild<QPlainTextEdit*>("Text1");
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        const std::string saved = tmp->File("saved");
+        ModalAnswerer answerer;
+        answerer.Then(TypePath(saved));
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        Done(answerer);
+        QCOMPARE(answerer.seen, QStringList{"Save 2do file"});
+        QCOMPARE(wright::ReadWholeFile(saved + ".2do"), std::string(" 1 \r\n1,2\r\n3,4\r\n"));
     }
 
     void startsWithTheOfferedNameAndIsUsable() {

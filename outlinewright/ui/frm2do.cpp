@@ -5,6 +5,8 @@
 #include "canvas.h"
 #include "controls.h"
 #include "desktop.h"
+#include "documentkeys.h"
+#include "droptarget.h"
 #include "meshfile.h"
 #include "qtext.h"
 #include "style.h"
@@ -104,6 +106,12 @@ Frm2do::Frm2do(wright::Desktop& desktop, QWidget* parent)
     BuildControls();
     ConnectControls();
     session_.InstallKeys();
+    // New is the list menu's: a new mesh, asked for by name.
+    wright::InstallDocumentKeys(this, {.save = wright::ClickOf(command2_),
+                                       .load = wright::ClickOf(command1_),
+                                       .create = wright::ClickOf(mnuPop_->findChild<QAction*>("mnuNew"))});
+    wright::AcceptFileDrops(this, wright::Editor::Mesh, desktop_,
+                            [this](const std::vector<std::string>& files) { LoadDropped(files); });
 }
 
 Frm2do::~Frm2do() = default;

@@ -56,6 +56,8 @@ public:
     void BigPic_MouseMove(double x, double y);
     void Check1_Click();
     void Command1_Click(); // Load
+    // .2do files dropped onto the window: each added as a mesh of its own, as Load adds the file chosen.
+    void LoadDropped(const std::vector<std::string>& paths);
     void Command2_Click(); // Save
     void Command4_Click(); // Clear Lines
     void Command5_Click(); // Delete Vertex
@@ -93,6 +95,9 @@ private:
 
     // Saves the current mesh through the save dialog; false when cancelled or refused.
     bool SaveCurrentMesh();
+    // Reads the file and adds it as a new mesh named after its path; a file that cannot be read is
+    // refused with its message and adds nothing.
+    void AddMeshFromFile(const std::string& path);
     void BuildControls();
     void ConnectControls();
     // Appends a mesh with the name and shows it as the current, selected one; false (message shown)

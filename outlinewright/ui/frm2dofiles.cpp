@@ -20,18 +20,33 @@ void Frm2do::Command1_Click() {
         wright::RunFileDialog(desktop_, this, wright::dialogs::MeshLoad);
     if (!choice)
         return;
+    AddMeshFromFile(choice->path);
+}
+
+void Frm2do::LoadDropped(const std::vector<std::string>& paths) {
+    // One step, so one Ctrl+Z takes back the whole drop. Each file is added as Load adds the file
+    // chosen: one that cannot be read says why and adds nothing, and the others still come in.
+    auto step = session_.History().Begin("Load");
+    for (const std::string& path : paths) {
+        if (RefuseWhenListFull())
+            return;
+        AddMeshFromFile(path);
+    }
+}
+
+void Frm2do::AddMeshFromFile(const std::string& path) {
     // The whole file is read before a mesh is made: a file that cannot be read adds nothing.
     MeshRecord read;
     try {
-        read = ReadMeshFile(choice->path, check2_->isChecked());
+        read = ReadMeshFile(path, check2_->isChecked());
     } catch (const wright::FileError& e) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return;
     }
     auto step = session_.History().Begin("Load");
-    if (!doc_.AddLoadedMesh(choice->path, read))
+    if (!doc_.AddLoadedMesh(path, read))
         return;
-    session_.SetPath(choice->path);
+    session_.SetPath(path);
     ShowDocument();
 }
 

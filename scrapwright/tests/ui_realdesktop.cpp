@@ -3,6 +3,7 @@
 // something eats the keys application-wide) fails these tests instead of hanging them.
 #include "canvas.h"
 #include "crashrecovery.h"
+#include "filedrops.h"
 #include "form1.h"
 #include "junkpiece.h"
 #include "junktree.h"
@@ -78,6 +79,50 @@ private slots:
         form.reset();
         desktop.reset();
         tmp.reset();
+    }
+
+    // A drop answered in real boxes: a file of another editor is refused in a box a real Return closes;
+    // a tree dropped over unsaved work asks first, where Escape leaves everything and Discard loads it.
+    // Then Ctrl+S, typed in a box the user clicked into, opens Select Save Folder and saves.
+    void dropsAndCtrlSAnsweredInRealBoxes() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        Rename("Keep"); // unsaved work
+        auto drop = [&](const fs::path& file, ModalAnswerer::Step answer) {
+            ModalAnswerer answerer;
+            answerer.Then(answer);
+            wright::testing::DropFiles(form.get(), {file.string()});
+            if (!answerer.Problems().isEmpty())
+                qWarning("%s", qPrintable(answerer.Problems()));
+            return answerer.Problems().isEmpty() ? answerer.seen : QStringList{};
+        };
+        QCOMPARE(
+            drop(tmp->Path() / "orbit.grav", ModalAnswerer::Key(Qt::Key_Return)),
+            QStringList{"\"orbit.grav\" is a gravity field: open it in fieldwright, the gravity editor."});
+        QCOMPARE(RootText(), QString("Keep"));
+        QCOMPARE(drop(junk / "_Rock.Junk", ModalAnswerer::Key(Qt::Key_Escape)),
+                 QStringList{"Save changes before closing?"});
+        QCOMPARE(RootText(), QString("Keep"));
+        QVERIFY(form->Session().IsModified());
+        QCOMPARE(drop(junk / "_Rock.Junk", ModalAnswerer::Click("Discard")),
+                 QStringList{"Save changes before closing?"});
+        QCOMPARE(form->Document().PieceCount(), 4);
+        QCOMPARE(form->windowTitle(), QString("Qurzo Junk Editor - Rock"));
+
+        // The offscreen platform leaves the last box the active window, as a desktop would not.
+        QApplication::setActiveWindow(form.get());
+        auto* hits = form->findChild<QLineEdit*>("Text4");
+        QTest::mouseClick(hits, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), hits);
+        QTest::keyClicks(hits, "5");
+        QVERIFY(form->Session().IsModified());
+        ModalAnswerer answerer;
+        // The folder window opens on the folder the tree came from, where its root's file is.
+        answerer.Then(ModalAnswerer::Click("OK")).Then(ModalAnswerer::Click("Yes"));
+        QTest::keyClick(hits, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+        QCOMPARE(answerer.seen, (QStringList{"Select Save Folder", "This Junk already exists, overwrite?"}));
+        QVERIFY(!form->Session().IsModified());
     }
 
     void aLoadEndsInABoxThatARealReturnCloses_data() {

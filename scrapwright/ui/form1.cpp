@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "controls.h"
 #include "desktop.h"
+#include "documentkeys.h"
+#include "droptarget.h"
 #include "form2.h"
 #include "junkcanvas.h"
 #include "numbers.h"
@@ -92,6 +94,12 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
     setFixedSize(640, 467);
     BuildControls();
     ConnectControls();
+    // The junk editor has no New: "Clear All" erases the tree without a question and "New Drawing" one
+    // outline, and neither should be a key's reach. Ctrl+N does nothing here.
+    wright::InstallDocumentKeys(
+        this, {.save = wright::ClickOf(cmdSave_), .load = wright::ClickOf(cmdLoad_), .create = {}});
+    wright::AcceptFileDrops(this, wright::Editor::Junk, desktop_,
+                            [this](const std::vector<std::string>& files) { LoadDropped(files.front()); });
 }
 
 Form1::~Form1() = default;

@@ -66,6 +66,8 @@ public:
 
     // ---- loading and saving trees ----
     void cmdLoad_Click();
+    // A .Junk file dropped onto the window: its tree is loaded as Load loads the file chosen.
+    void LoadDropped(const std::string& path);
     // Reads the chain that begins with the file name in folder; false when the tree was not taken.
     bool LoadJunkTree(const std::string& folder, const std::string& name);
     void cmdSave_Click();
@@ -159,6 +161,11 @@ private:
     // Save's folder dialog and the save itself; false when cancelled, refused or failed.
     bool SaveWithDialog();
     bool LoadWithDialog();
+    // Load's question, step and marking saved around `load`, which reads a tree or says why not.
+    void ReplaceTree(const std::function<bool()>& load);
+    // Reads the chain that begins with the file at path (its title as chosen); on failure the name
+    // box and the caption (captionBefore) are put back.
+    bool LoadChosen(const std::string& path, const std::string& fileTitle, const QString& captionBefore);
     // On the window's thread: the tree as it stands and what the window shows of it, and the work that
     // turns them into a recovery entry on the keeping's worker thread.
     std::function<wright::RecoveryDocument()> TakeForKeeping();

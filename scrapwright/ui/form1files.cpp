@@ -57,6 +57,15 @@ Form2* Form1::SaveFolderDialog() {
 }
 
 void Form1::cmdLoad_Click() {
+    ReplaceTree([this] { return LoadWithDialog(); });
+}
+
+void Form1::LoadDropped(const std::string& path) {
+    // The chain is read from the dropped file's folder, as from the folder a file is chosen in.
+    ReplaceTree([this, &path] { return LoadChosen(path, wright::FileTitle(path), windowTitle()); });
+}
+
+void Form1::ReplaceTree(const std::function<bool()>& load) {
     if (loading_)
         return;
     // A load replaces the whole tree: unsaved work gets the close question first, and Cancel (or a
@@ -67,7 +76,7 @@ void Form1::cmdLoad_Click() {
     {
         // The load is one step; the name box and the caption are the window's, not the tree's.
         auto step = session_.History().Begin("Load");
-        taken = LoadWithDialog();
+        taken = load();
     }
     if (taken)
         session_.MarkSaved();
@@ -81,20 +90,25 @@ bool Form1::LoadWithDialog() {
         loading_ = false;
         return false;
     }
-    OpenedName = choice->fileTitle;
+    return LoadChosen(choice->path, choice->fileTitle, captionBefore);
+}
+
+bool Form1::LoadChosen(const std::string& path, const std::string& fileTitle, const QString& captionBefore) {
+    loading_ = true; // events run between the files: nothing may load or save meanwhile
+    OpenedName = fileTitle;
     RootName = RootNameFromOpened(OpenedName);
     const QString nameBefore = text1_->text();
     text1_->setText(QString::fromStdString(RootName));
     text1_->setCursorPosition(0); // a name wider than the box shows its beginning
     // The chain is read from the folder the file was chosen in.
-    bool taken = LoadJunkTree(wright::FolderOf(choice->path), OpenedName);
+    bool taken = LoadJunkTree(wright::FolderOf(path), OpenedName);
     loading_ = false;
     if (!taken) {
         text1_->setText(nameBefore);
         setWindowTitle(captionBefore);
         return false;
     }
-    session_.SetPath(wright::FolderOf(choice->path));
+    session_.SetPath(wright::FolderOf(path));
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
