@@ -3,9 +3,17 @@
 #include "trackcanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define COURSE_GATE_LANES_SSE2 1
+#endif
 
 namespace course {
 
@@ -42,8 +50,19 @@ constexpr double kMaxCellsPerSide = 512;
 constexpr float kIndexedCoordinate = 1e6f;
 constexpr float kIndexedGateLength = 1e-20f;
 constexpr uint32_t kUnknownCell = UINT32_MAX;
+// A lane of a block that holds no gate: its gate has no length, so den is 0 for every move.
+constexpr uint8_t kNoGate = UINT8_MAX;
 
 } // namespace
+
+// Four of a cell's gates side by side, as the step's first test reads them, and which they are. A lane
+// without a gate has all four numbers 0: den is then 0 and the lane never passes. Every cell's list is
+// one or more whole blocks, so that a step runs the same few instructions whether a cell holds gates or
+// not, and branches only when a gate is close to being crossed.
+struct GateBlock {
+    alignas(16) float x1[4], y1[4], dx[4], dy[4];
+    uint8_t gate[4];
+};
 
 // The grid and what it found so far, for one set of gates. Shared by the tables of every run on the same
 // gates in a thread: a run started over, or `wright lap`'s own table beside its run, finds the cells that
@@ -56,8 +75,10 @@ struct GateTable::Index {
     std::vector<uint8_t> indexed;                         // the gates in the grid, in order
     std::vector<uint8_t> always;                          // the gates tested at every step
     std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
-    std::vector<uint32_t> cellFirst;                      // where a cell's gates start in cellGates
-    std::vector<uint8_t> cellCount, cellGates;
+    std::vector<uint32_t> cellFirst;                      // a cell's first block
+    std::vector<uint8_t> cellBlocks;                      // and how many it has
+    std::vector<GateBlock> blocks;                        // 0 is the empty list
+    std::map<std::string, uint32_t> lists;                // where each list is: neighbours share theirs
 
     bool Holds(const GateTable& t) const {
         return count == t.count_ && std::memcmp(&x1, &t.x1_, sizeof x1) == 0 &&
@@ -154,13 +175,16 @@ void GateTable::Index::Build(const GateTable& t) {
     rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
     reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
     cellFirst.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
-    cellCount.assign(cellFirst.size(), 0);
+    cellBlocks.assign(cellFirst.size(), 0);
+    blocks.assign(1, GateBlock{});
+    std::fill(std::begin(blocks[0].gate), std::end(blocks[0].gate), kNoGate);
+    lists[std::string()] = 0;
 }
 
 void GateTable::Index::FillCell(size_t c) {
     const double xa = gridX + static_cast<double>(c % static_cast<size_t>(cols)) * cell;
     const double ya = gridY + static_cast<double>(c / static_cast<size_t>(cols)) * cell;
-    const size_t first = cellGates.size();
+    std::vector<uint8_t> list;
     for (uint8_t i : indexed) {
         // The signed distances of the cell's corners from the gate's line: the cell is near the line when
         // they reach into [-reach, reach].
@@ -170,10 +194,31 @@ void GateTable::Index::FillCell(size_t c) {
         const double lowest = std::min(fx1, fx2) + std::min(fy1, fy2);
         const double highest = std::max(fx1, fx2) + std::max(fy1, fy2);
         if (lowest <= reach && highest >= -reach)
-            cellGates.push_back(i);
+            list.push_back(i);
     }
-    cellFirst[c] = static_cast<uint32_t>(first);
-    cellCount[c] = static_cast<uint8_t>(cellGates.size() - first);
+    // Cells side by side mostly list the same gates: each list is kept once.
+    const size_t blockCount = std::max<size_t>(1, (list.size() + 3) / 4);
+    auto [at, added] =
+        lists.try_emplace(std::string(list.begin(), list.end()), static_cast<uint32_t>(blocks.size()));
+    if (added) {
+        for (size_t b = 0; b < blockCount; ++b) {
+            GateBlock block{};
+            for (size_t lane = 0; lane < 4; ++lane) {
+                const size_t k = 4 * b + lane;
+                block.gate[lane] = k < list.size() ? list[k] : kNoGate;
+                if (k < list.size()) {
+                    const uint8_t i = list[k];
+                    block.x1[lane] = x1[i];
+                    block.y1[lane] = y1[i];
+                    block.dx[lane] = dx[i];
+                    block.dy[lane] = dy[i];
+                }
+            }
+            blocks.push_back(block);
+        }
+    }
+    cellFirst[c] = at->second;
+    cellBlocks[c] = static_cast<uint8_t>(blockCount);
 }
 
 // The tests of SegmentsCross for gate i, with the same operations in the same order, in two stages. The
@@ -193,6 +238,51 @@ inline bool GateTable::NearCrossing(size_t i, float shipX, float shipY, float mx
     const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
     return vIn & uIn;
 }
+
+namespace {
+
+// NearCrossing for the four lanes of a block at once, with the same operations on each lane: bit k of
+// the answer is set when lane k passes.
+inline int NearLanes(const GateBlock& b, float shipX, float shipY, float mx, float my) {
+#ifdef COURSE_GATE_LANES_SSE2
+    const __m128 x1 = _mm_load_ps(b.x1), y1 = _mm_load_ps(b.y1);
+    const __m128 dx = _mm_load_ps(b.dx), dy = _mm_load_ps(b.dy);
+    const __m128 vmx = _mm_set1_ps(mx), vmy = _mm_set1_ps(my);
+    const __m128 den = _mm_sub_ps(_mm_mul_ps(vmx, dy), _mm_mul_ps(vmy, dx));
+    const __m128 ax = _mm_sub_ps(x1, _mm_set1_ps(shipX));
+    const __m128 ay = _mm_sub_ps(y1, _mm_set1_ps(shipY));
+    const __m128 vNum = _mm_sub_ps(_mm_mul_ps(ay, vmx), _mm_mul_ps(ax, vmy));
+    const __m128 uNum = _mm_sub_ps(_mm_mul_ps(ax, dy), _mm_mul_ps(ay, dx));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 size = _mm_andnot_ps(sign, den);
+    const __m128 positive = _mm_cmpgt_ps(den, zero), negative = _mm_cmplt_ps(den, zero);
+    const __m128 vIn = _mm_and_ps(_mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(vNum, zero), positive),
+                                            _mm_and_ps(_mm_cmplt_ps(vNum, zero), negative)),
+                                  _mm_cmplt_ps(_mm_andnot_ps(sign, vNum), size));
+    const __m128 uIn = _mm_and_ps(_mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(uNum, zero), positive),
+                                            _mm_and_ps(_mm_cmplt_ps(uNum, zero), negative)),
+                                  _mm_cmplt_ps(_mm_andnot_ps(sign, uNum), size));
+    return _mm_movemask_ps(_mm_and_ps(vIn, uIn));
+#else
+    int mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const float den = mx * b.dy[k] - my * b.dx[k];
+        const float ax = b.x1[k] - shipX;
+        const float ay = b.y1[k] - shipY;
+        const float vNum = ay * mx - ax * my;
+        const float uNum = ax * b.dy[k] - ay * b.dx[k];
+        const float size = std::fabs(den);
+        const bool positive = den > 0, negative = den < 0;
+        const bool vIn = (((vNum > 0) & positive) | ((vNum < 0) & negative)) & (std::fabs(vNum) < size);
+        const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
+        mask |= static_cast<int>(vIn & uIn) << k;
+    }
+    return mask;
+#endif
+}
+
+} // namespace
 
 inline bool GateTable::DividedOut(size_t i, float shipX, float shipY, float mx, float my) const {
     const float den = mx * dy_[i] - my * dx_[i];
@@ -215,13 +305,18 @@ int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
     const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
     if (ix->cellFirst[cell] == kUnknownCell)
         ix->FillCell(cell);
-    const uint8_t* candidates = ix->cellGates.data() + ix->cellFirst[cell];
-    const int candidateCount = ix->cellCount[cell];
+    const GateBlock* block = ix->blocks.data() + ix->cellFirst[cell];
+    const GateBlock* const end = block + ix->cellBlocks[cell];
     int n = 0;
-    for (int k = 0; k < candidateCount; ++k) {
-        const size_t i = candidates[k];
-        if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
-            gates[static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+    for (; block != end; ++block) {
+        int near = NearLanes(*block, shipX, shipY, mx, my);
+        while (near) { // rare: a gate crossed, or all but crossed
+            const int lane = std::countr_zero(static_cast<unsigned>(near));
+            near &= near - 1;
+            const uint8_t i = block->gate[lane];
+            if (DividedOut(i, shipX, shipY, mx, my))
+                gates[static_cast<size_t>(n++)] = i;
+        }
     }
     const int fromCell = n;
     for (uint8_t i : ix->always)
@@ -272,7 +367,11 @@ int GateTable::Candidates(float shipX, float shipY) const {
     const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
     if (ix->cellFirst[cell] == kUnknownCell)
         ix->FillCell(cell);
-    return ix->cellCount[cell] + static_cast<int>(ix->always.size());
+    int n = static_cast<int>(ix->always.size());
+    for (uint32_t b = 0; b < ix->cellBlocks[cell]; ++b)
+        for (uint8_t i : ix->blocks[ix->cellFirst[cell] + b].gate)
+            n += i != kNoGate;
+    return n;
 }
 
 void PathTest::Start(TrackDocument& doc) {

@@ -292,6 +292,36 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
     EXPECT_GT(crossings, moves / 50); // enough crossings to have proved something
 }
 
+// Where many gates meet, a cell lists them four by four: a step there may cross several at once, from
+// any of its blocks, and must name every one in increasing order. Gates through one point, some of them
+// twice (the same gate in two slots), with ships crossing near the point in every direction.
+TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossWhereManyGatesMeet) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), angle(0.0f, 6.2831853f);
+    TrackDocument doc;
+    doc.SetPathCount(MaxCompletePaths);
+    for (int i = 0; i <= MaxCompletePaths; ++i) {
+        const float a = i % 7 == 3 ? 0.5f : angle(random), length = 20 + 80 * unit(random);
+        const float cx = 320 + unit(random) * 2 - 1, cy = 240 + unit(random) * 2 - 1;
+        doc.Paths()[static_cast<size_t>(i)] = {cx - length * std::cos(a), cy - length * std::sin(a),
+                                               cx + length * std::cos(a), cy + length * std::sin(a),
+                                               0, 0, 0, 0};
+    }
+    GateTable gates;
+    gates.Fill(doc);
+    EXPECT_GT(gates.Candidates(320, 240), 8); // more than two blocks' worth
+    int most = 0;
+    for (int walk = 0; walk < 4000; ++walk) {
+        const float sx = 320 + (unit(random) - 0.5f) * 8, sy = 240 + (unit(random) - 0.5f) * 8;
+        const float a = angle(random), step = 0.67f * unit(random);
+        most = std::max(most, ExpectSameCrossings(doc, gates, sx, sy, sx + step * std::cos(a),
+                                                  sy + step * std::sin(a), "where gates meet"));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GE(most, 9); // crossings from three blocks or more in one step
+}
+
 // The index must not make a run any different: whole runs, step by step, against a run that tests every
 // gate with SegmentsCross as the step's rules say.
 TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
