@@ -70,7 +70,7 @@ struct GateBlock {
 struct GateTable::Index {
     int count = 0;
     std::array<float, PathSlots> x1{}, y1{}, dx{}, dy{}; // the gates it was built for
-    double gridX = 0, gridY = 0, cell = 1, reach = 0;
+    double gridX = 0, gridY = 0, cell = 1, perCell = 1, reach = 0;
     int cols = 0, rows = 0;
     std::vector<uint8_t> indexed;                         // the gates in the grid, in order
     std::vector<uint8_t> always;                          // the gates tested at every step
@@ -86,6 +86,16 @@ struct GateTable::Index {
                std::memcmp(&dy, &t.dy_, sizeof dy) == 0;
     }
     void Build(const GateTable& t);
+    // The cell that (x, y) lies in, or SIZE_MAX outside the grid (or not a number). Multiplying by the
+    // inverse instead of dividing may put a point within a few billionths of a cell's side into its
+    // neighbour, which the thousandth in `reach` covers; a whole quotient needs no floor once it is known
+    // not to be negative.
+    size_t CellAt(float x, float y) const {
+        const double cx = (double(x) - gridX) * perCell, cy = (double(y) - gridY) * perCell;
+        if (!(cx >= 0 && cx < cols && cy >= 0 && cy < rows))
+            return SIZE_MAX;
+        return static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx);
+    }
     void FillCell(size_t c);
 };
 
@@ -171,6 +181,7 @@ void GateTable::Index::Build(const GateTable& t) {
     gridY = minY - pad;
     const double width = maxX - minX + 2 * pad, height = maxY - minY + 2 * pad;
     cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
+    perCell = 1 / cell;
     cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
     rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
     reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
@@ -298,11 +309,9 @@ int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
     Index* ix = index_.get();
     if (!ix || ix->cols == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
-    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
-    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows)) // outside the grid, or not a number
+    const size_t cell = ix->CellAt(shipX, shipY);
+    if (cell == SIZE_MAX) // outside the grid, or not a number
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
     if (ix->cellFirst[cell] == kUnknownCell)
         ix->FillCell(cell);
     const GateBlock* block = ix->blocks.data() + ix->cellFirst[cell];
@@ -360,11 +369,9 @@ int GateTable::Candidates(float shipX, float shipY) const {
     Index* ix = index_.get();
     if (!ix || ix->cols == 0)
         return count_;
-    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
-    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
-    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows))
+    const size_t cell = ix->CellAt(shipX, shipY);
+    if (cell == SIZE_MAX)
         return count_;
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
     if (ix->cellFirst[cell] == kUnknownCell)
         ix->FillCell(cell);
     int n = static_cast<int>(ix->always.size());
