@@ -26,15 +26,31 @@ float NormalizeVector(float& x, float& y) {
     return length;
 }
 
+namespace {
+
+// Whether num / den can round into (0, 1): only when the quotient itself lies there, that is when num
+// has den's sign and is smaller in size. Not a number compares false.
+inline bool MayFallInside(float num, float den) {
+    return den > 0 ? num > 0 && num < den : num < 0 && num > den;
+}
+
+} // namespace
+
 bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x, float g1y, float g2x,
                    float g2y) {
     const float den = (prevX - shipX) * (g1y - g2y) - (prevY - shipY) * (g1x - g2x);
     if (den == 0)
         return false; // parallel, or no move at all
-    const float v = ((g1y - shipY) * (prevX - shipX) - (g1x - shipX) * (prevY - shipY)) / den;
+    const float vNum = (g1y - shipY) * (prevX - shipX) - (g1x - shipX) * (prevY - shipY);
+    const float uNum = (g1x - shipX) * (g1y - g2y) - (g1y - shipY) * (g1x - g2x);
+    // Nearly every gate tested is far from crossed and is settled here without dividing; `wright lap`
+    // asks this of the gate just passed at every step.
+    if (!MayFallInside(vNum, den) || !MayFallInside(uNum, den))
+        return false;
+    const float v = vNum / den;
     if (!(v > 0 && v < 1))
         return false;
-    const float u = ((g1x - shipX) * (g1y - g2y) - (g1y - shipY) * (g1x - g2x)) / den;
+    const float u = uNum / den;
     return u > 0 && u < 1;
 }
 

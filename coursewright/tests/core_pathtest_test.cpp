@@ -167,7 +167,30 @@ namespace {
 
 // The gates SegmentsCross reports crossed by the move from s to p, in increasing order: what every step
 // must find, whatever it leaves untested.
+// The crossing test as the step's rules word it, dividing at once: what SegmentsCross, which settles most
+// gates without dividing, and the gate table must answer exactly.
+bool RuleCrosses(float sx, float sy, float px, float py, float x1, float y1, float x2, float y2) {
+    const float den = (px - sx) * (y1 - y2) - (py - sy) * (x1 - x2);
+    if (den == 0)
+        return false;
+    const float v = ((y1 - sy) * (px - sx) - (x1 - sx) * (py - sy)) / den;
+    if (!(v > 0 && v < 1))
+        return false;
+    const float u = ((x1 - sx) * (y1 - y2) - (y1 - sy) * (x1 - x2)) / den;
+    return u > 0 && u < 1;
+}
+
 std::vector<int> PlainCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
+    std::vector<int> crossed;
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
+        if (RuleCrosses(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
+            crossed.push_back(i);
+    }
+    return crossed;
+}
+
+std::vector<int> SegmentsCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
     std::vector<int> crossed;
     for (int i = 0; i <= doc.PathCount(); ++i) {
         const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
@@ -183,11 +206,12 @@ std::vector<int> TableCrossings(const GateTable& gates, float sx, float sy, floa
     return {found.begin(), found.begin() + n};
 }
 
-// Both ways of the table, the index and the sweep of every gate, against SegmentsCross; gives how many
-// gates were crossed.
+// SegmentsCross and both ways of the table, the index and the sweep of every gate, against the rules'
+// test; gives how many gates were crossed.
 int ExpectSameCrossings(const TrackDocument& doc, const GateTable& gates, float sx, float sy, float px,
                         float py, const std::string& what) {
     const std::vector<int> plain = PlainCrossings(doc, sx, sy, px, py);
+    EXPECT_EQ(SegmentsCrossings(doc, sx, sy, px, py), plain) << what;
     EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, false), plain) << what;
     EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, true), plain) << what;
     return static_cast<int>(plain.size());
@@ -218,6 +242,8 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnEveryForm) {
         {"a gate of no length", {100, 100, 100, 100}, 100.5f, 100.5f, 99.5f, 99.5f, false},
         {"a gate that is not a number", {nan, 100, 100, 200}, 100.4f, 150, 99.8f, 150, false},
         {"a tiny gate", {100, 100, 100, 100.0001f}, 100.4f, 100.00005f, 99.8f, 100.00005f, true},
+        // Crossed by the geometry, but the place along the gate, 1e-46, rounds to 0: not a crossing.
+        {"a place along the gate that rounds to 0", {0, 1e-30f, 0, -1e16f}, 0.5f, 0, -0.5f, 0, false},
     };
     for (const auto& c : cases) {
         TrackDocument doc;
