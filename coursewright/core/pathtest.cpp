@@ -62,6 +62,10 @@ constexpr float kIndexedMove = 1.0f;
 // of 100 gates near one another lists one gate or none.
 constexpr double kCellSize = 3.0;
 constexpr double kMaxCellsPerSide = 512;
+// The coarse grid around the fine one reaches this far beyond the gates, at least: a ship turns at 2/3
+// of a pixel a step with 0.00025 of steering, on a circle some 3,600 across, and one that misses its
+// target can swing that far out of the track before it comes back.
+constexpr double kOuterRoom = 4096;
 // Gates with a coordinate or a length beyond these are tested at every step, not through the grid.
 constexpr float kIndexedCoordinate = 1e6f;
 constexpr float kIndexedGateLength = 1e-20f;
@@ -84,15 +88,45 @@ struct GateBlock {
 // gates in a thread: a run started over, or `wright lap`'s own table beside its run, finds the cells that
 // an earlier run worked out.
 struct GateTable::Index {
+    // Square cells over a rectangle, each with its list of gates once a ship has been in it.
+    struct Grid {
+        double x0 = 0, y0 = 0, cell = 1, perCell = 1, reach = 0;
+        int cols = 0, rows = 0;
+        std::vector<uint32_t> first;  // a cell's first block
+        std::vector<uint8_t> blockCount; // and how many it has
+
+        void Lay(double left, double top, double width, double height) {
+            cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
+            perCell = 1 / cell;
+            x0 = left;
+            y0 = top;
+            cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
+            rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
+            // The move, a generous bound on the rounding for a ship and a gate both in the grid, and a
+            // thousandth for the cell arithmetic (see Build).
+            reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
+            first.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
+            blockCount.assign(first.size(), 0);
+        }
+        // The cell that (x, y) lies in, or SIZE_MAX outside the grid (or not a number). Multiplying by
+        // the inverse instead of dividing may put a point within a few billionths of a cell's side into
+        // its neighbour, which the thousandth in `reach` covers; a whole quotient needs no floor once it
+        // is known not to be negative.
+        size_t CellAt(float x, float y) const {
+            const double cx = (double(x) - x0) * perCell, cy = (double(y) - y0) * perCell;
+            if (!(cx >= 0 && cx < cols && cy >= 0 && cy < rows))
+                return SIZE_MAX;
+            return static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx);
+        }
+    };
+
     int count = 0;
     std::array<float, PathSlots> x1{}, y1{}, dx{}, dy{}; // the gates it was built for
-    double gridX = 0, gridY = 0, cell = 1, perCell = 1, reach = 0;
-    int cols = 0, rows = 0;
-    std::vector<uint8_t> indexed;                         // the gates in the grid, in order
+    Grid fine;                                            // over the gates and some room around them
+    Grid outer;                                           // coarser, over far more room around that
+    std::vector<uint8_t> indexed;                         // the gates in the grids, in order
     std::vector<uint8_t> always;                          // the gates tested at every step
     std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
-    std::vector<uint32_t> cellFirst;                      // a cell's first block
-    std::vector<uint8_t> cellBlocks;                      // and how many it has
     std::vector<GateBlock> blocks;                        // 0 is the empty list
     std::map<std::string, uint32_t> lists;                // where each list is: neighbours share theirs
 
@@ -102,17 +136,22 @@ struct GateTable::Index {
                std::memcmp(&dy, &t.dy_, sizeof dy) == 0;
     }
     void Build(const GateTable& t);
-    // The cell that (x, y) lies in, or SIZE_MAX outside the grid (or not a number). Multiplying by the
-    // inverse instead of dividing may put a point within a few billionths of a cell's side into its
-    // neighbour, which the thousandth in `reach` covers; a whole quotient needs no floor once it is known
-    // not to be negative.
-    size_t CellAt(float x, float y) const {
-        const double cx = (double(x) - gridX) * perCell, cy = (double(y) - gridY) * perCell;
-        if (!(cx >= 0 && cx < cols && cy >= 0 && cy < rows))
-            return SIZE_MAX;
-        return static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx);
+    void FillCell(Grid& grid, size_t c);
+    // The blocks of the cell that (x, y) lies in, fine or coarse, and how many; null beyond both grids.
+    const GateBlock* BlocksAt(float x, float y, size_t& blockCount) {
+        Grid* grid = &fine;
+        size_t c = fine.CellAt(x, y);
+        if (c == SIZE_MAX) {
+            grid = &outer;
+            c = outer.CellAt(x, y);
+            if (c == SIZE_MAX)
+                return nullptr;
+        }
+        if (grid->first[c] == kUnknownCell)
+            FillCell(*grid, c);
+        blockCount = grid->blockCount[c];
+        return blocks.data() + grid->first[c];
     }
-    void FillCell(size_t c);
 };
 
 void GateTable::Fill(const TrackDocument& doc) {
@@ -151,7 +190,7 @@ GateTable& GateTable::operator=(const GateTable&) = default;
 // rounded differences, off by at most about 2^-23 of the sizes multiplied, so passing needs
 //     |a x g| / |g| < |m| (1 + 2^-22) + 2^-22 |a| (+ far less where products fall below 2^-126),
 // and |a x g| / |g| is the ship's distance from the gate's line, to within 2^-23 |a|. A move of at most
-// kIndexedMove from a ship in the grid (|a| at most its diagonal) can thus pass only for a gate whose
+// kIndexedMove from a ship in a grid (|a| at most its diagonal) can thus pass only for a gate whose
 // line runs within `reach` of the ship, reach being the move, a generous bound on the rounding, and a
 // thousandth for the cell arithmetic. Nothing is assumed of the gate's extent: a gate far away along the
 // move's own line can be reported crossed through rounding alone, and stays a candidate.
@@ -191,26 +230,21 @@ void GateTable::Index::Build(const GateTable& t) {
     }
     if (indexed.empty())
         return;
-    // Room around the gates for a ship that overshoots; beyond it every gate is tested.
-    const double pad = std::max(64.0, 0.5 * std::max(maxX - minX, maxY - minY));
-    gridX = minX - pad;
-    gridY = minY - pad;
-    const double width = maxX - minX + 2 * pad, height = maxY - minY + 2 * pad;
-    cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
-    perCell = 1 / cell;
-    cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
-    rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
-    reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
-    cellFirst.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
-    cellBlocks.assign(cellFirst.size(), 0);
+    // Room around the gates for a ship that overshoots, in fine cells and then in coarse ones; beyond
+    // both every gate is tested.
+    const double extent = std::max(maxX - minX, maxY - minY);
+    for (auto [grid, pad] : {std::pair{&fine, std::max(64.0, 0.5 * extent)},
+                             std::pair{&outer, std::max(kOuterRoom, 2 * extent)}})
+        grid->Lay(minX - pad, minY - pad, maxX - minX + 2 * pad, maxY - minY + 2 * pad);
     blocks.assign(1, GateBlock{});
     std::fill(std::begin(blocks[0].gate), std::end(blocks[0].gate), kNoGate);
     lists[std::string()] = 0;
 }
 
-void GateTable::Index::FillCell(size_t c) {
-    const double xa = gridX + static_cast<double>(c % static_cast<size_t>(cols)) * cell;
-    const double ya = gridY + static_cast<double>(c / static_cast<size_t>(cols)) * cell;
+void GateTable::Index::FillCell(Grid& grid, size_t c) {
+    const double cell = grid.cell, reach = grid.reach;
+    const double xa = grid.x0 + static_cast<double>(c % static_cast<size_t>(grid.cols)) * cell;
+    const double ya = grid.y0 + static_cast<double>(c / static_cast<size_t>(grid.cols)) * cell;
     std::vector<uint8_t> list;
     for (uint8_t i : indexed) {
         // The signed distances of the cell's corners from the gate's line: the cell is near the line when
@@ -244,8 +278,8 @@ void GateTable::Index::FillCell(size_t c) {
             blocks.push_back(block);
         }
     }
-    cellFirst[c] = at->second;
-    cellBlocks[c] = static_cast<uint8_t>(blockCount);
+    grid.first[c] = at->second;
+    grid.blockCount[c] = static_cast<uint8_t>(blockCount);
 }
 
 // The tests of SegmentsCross for gate i, with the same operations in the same order, in two stages. The
@@ -323,15 +357,13 @@ int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
     const float mx = prevX - shipX;
     const float my = prevY - shipY;
     Index* ix = index_.get();
-    if (!ix || ix->cols == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
+    if (!ix || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const size_t cell = ix->CellAt(shipX, shipY);
-    if (cell == SIZE_MAX) // outside the grid, or not a number
+    size_t blockCount = 0;
+    const GateBlock* block = ix->BlocksAt(shipX, shipY, blockCount);
+    if (!block) // outside both grids, no gate in them, or not a number
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    if (ix->cellFirst[cell] == kUnknownCell)
-        ix->FillCell(cell);
-    const GateBlock* block = ix->blocks.data() + ix->cellFirst[cell];
-    const GateBlock* const end = block + ix->cellBlocks[cell];
+    const GateBlock* const end = block + blockCount;
     int n = 0;
     for (; block != end; ++block) {
         int near = NearLanes(*block, shipX, shipY, mx, my);
@@ -383,16 +415,13 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
 
 int GateTable::Candidates(float shipX, float shipY) const {
     Index* ix = index_.get();
-    if (!ix || ix->cols == 0)
+    size_t blockCount = 0;
+    const GateBlock* block = ix ? ix->BlocksAt(shipX, shipY, blockCount) : nullptr;
+    if (!block)
         return count_;
-    const size_t cell = ix->CellAt(shipX, shipY);
-    if (cell == SIZE_MAX)
-        return count_;
-    if (ix->cellFirst[cell] == kUnknownCell)
-        ix->FillCell(cell);
     int n = static_cast<int>(ix->always.size());
-    for (uint32_t b = 0; b < ix->cellBlocks[cell]; ++b)
-        for (uint8_t i : ix->blocks[ix->cellFirst[cell] + b].gate)
+    for (const GateBlock* end = block + blockCount; block != end; ++block)
+        for (uint8_t i : block->gate)
             n += i != kNoGate;
     return n;
 }

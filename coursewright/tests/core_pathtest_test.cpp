@@ -270,9 +270,13 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
         TrackDocument doc;
         doc.SetPathCount(static_cast<int16_t>(1 + random() % MaxCompletePaths));
         for (int i = 0; i <= doc.PathCount(); ++i) {
-            // Mostly gates across a course; some long, some snapped to a coarse grid so that ends meet.
-            const float x = canvas(random), y = canvas(random), a = angle(random);
-            const float length = unit(random) < 0.1f ? 600 * unit(random) : 10 + 60 * unit(random);
+            // Mostly gates across a course; some long, a few reaching far beyond the canvas (the ships
+            // that walk across them there are in the coarse cells), some snapped to a coarse grid so that
+            // ends meet.
+            const float x = canvas(random), y = canvas(random), a = angle(random), kind = unit(random);
+            const float length = kind < 0.03f  ? 3000 + 5000 * unit(random)
+                                 : kind < 0.1f ? 600 * unit(random)
+                                               : 10 + 60 * unit(random);
             PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
             g = {x, y, x + length * std::cos(a), y + length * std::sin(a), 0, 0, 0, 0};
             if (track % 3 == 0)
@@ -285,7 +289,7 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
             float sx, sy, mx, my;
             const PathPoint& g = doc.Paths()[random() % static_cast<unsigned>(doc.PathCount() + 1)];
             const float t = unit(random) * 8 - 4, step = unit(random) * 0.67f;
-            switch (walk % 4) {
+            switch (walk % 5) {
             case 0: // anywhere, any way
                 sx = canvas(random), sy = canvas(random);
                 mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
@@ -303,6 +307,11 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
                 mx = gy / length * 0.67f * (side > 0 ? 1 : -1), my = -gx / length * 0.67f * (side > 0 ? 1 : -1);
                 break;
             }
+            case 4: // far beside the track, up to beyond the coarse cells
+                sx = canvas(random) + (unit(random) - 0.5f) * 16000;
+                sy = canvas(random) + (unit(random) - 0.5f) * 16000;
+                mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
+                break;
             default: // on a gate's line, near it or far from it, along the line or nearly
                 sx = g.X1 + (g.X2 - g.X1) * t, sy = g.Y1 + (g.Y2 - g.Y1) * t;
                 mx = (g.X2 - g.X1) * step / 50 * (1 + (unit(random) - 0.5f) * 1e-6f);
@@ -346,6 +355,22 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossWhereManyGatesMeet) {
             return;
     }
     EXPECT_GE(most, 9); // crossings from three blocks or more in one step
+}
+
+// What the index is for: a ship is tested against the few gates near it, in the track and far out of it
+// where a ship that missed its target swings, not against all of them.
+TEST(PathTest, TheGateIndexTestsOnlyGatesNearTheShip) {
+    TrackDocument doc;
+    doc.SetPathCount(MaxCompletePaths);
+    for (int i = 0; i <= MaxCompletePaths; ++i) { // upright gates, 5 apart across the canvas
+        const float x = 70 + 5.0f * i, y = 100 + (i * 37) % 300;
+        doc.Paths()[static_cast<size_t>(i)] = {x, y, x, y + 60, 0, 0, 0, 0};
+    }
+    GateTable gates;
+    gates.Fill(doc);
+    for (auto [x, y] : {std::pair{300.5f, 240.0f}, {-1500, 240}, {300, 2500}, {3000, -2000}})
+        EXPECT_LE(gates.Candidates(x, y), 8) << x << ", " << y;
+    EXPECT_EQ(gates.Candidates(40000, 240), PathSlots); // far beyond both grids: every gate
 }
 
 // The index must not make a run any different: whole runs, step by step, against a run that tests every
