@@ -314,16 +314,16 @@ inline int NearLanes(const GateBlock& b, float shipX, float shipY, float mx, flo
     const __m128 ay = _mm_sub_ps(y1, _mm_set1_ps(shipY));
     const __m128 vNum = _mm_sub_ps(_mm_mul_ps(ay, vmx), _mm_mul_ps(ax, vmy));
     const __m128 uNum = _mm_sub_ps(_mm_mul_ps(ax, dy), _mm_mul_ps(ay, dx));
+    // With each numerator's sign flipped where den is negative (exactly, by its sign bit), "same sign
+    // as den and smaller in size" is 0 < num < |den|. A den of 0 or not a number passes nothing, as in
+    // NearCrossing.
     const __m128 zero = _mm_setzero_ps();
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 size = _mm_andnot_ps(sign, den);
-    const __m128 positive = _mm_cmpgt_ps(den, zero), negative = _mm_cmplt_ps(den, zero);
-    const __m128 vIn = _mm_and_ps(_mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(vNum, zero), positive),
-                                            _mm_and_ps(_mm_cmplt_ps(vNum, zero), negative)),
-                                  _mm_cmplt_ps(_mm_andnot_ps(sign, vNum), size));
-    const __m128 uIn = _mm_and_ps(_mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(uNum, zero), positive),
-                                            _mm_and_ps(_mm_cmplt_ps(uNum, zero), negative)),
-                                  _mm_cmplt_ps(_mm_andnot_ps(sign, uNum), size));
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 denSign = _mm_and_ps(den, signBit);
+    const __m128 size = _mm_andnot_ps(signBit, den);
+    const __m128 v = _mm_xor_ps(vNum, denSign), u = _mm_xor_ps(uNum, denSign);
+    const __m128 vIn = _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_cmplt_ps(v, size));
+    const __m128 uIn = _mm_and_ps(_mm_cmpgt_ps(u, zero), _mm_cmplt_ps(u, size));
     return _mm_movemask_ps(_mm_and_ps(vIn, uIn));
 #else
     int mask = 0;
