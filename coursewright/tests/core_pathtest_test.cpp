@@ -390,14 +390,37 @@ TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
         doc.SetPathCount(static_cast<int16_t>(paths));
         return doc;
     };
-    for (int paths : {1, 20, 99}) {
-        TrackDocument doc = oval(paths);
+    // Upright gates scattered over the canvas: the ship keeps missing its targets, and with 21 gates it
+    // swings far out of the track, through the coarse cells, before its lap ends.
+    auto scattered = [](int paths) {
+        TrackDocument doc;
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        doc.SetCheckpointCount(1);
+        doc.Checkpoints()[0] = {300, 200, 300, 280};
+        doc.SetPathCount(static_cast<int16_t>(paths));
+        for (int i = 0; i <= paths; ++i) {
+            const float x = 40 + 560 * unit(random), y = 40 + 400 * unit(random);
+            doc.Paths()[static_cast<size_t>(i)] = {x, y - 30, x, y + 30, 0, 0, 0, 0};
+        }
+        return doc;
+    };
+    const struct {
+        TrackDocument doc;
+        int paths;
+        float reach; // how far from the canvas's middle the ship must come
+    } tracks[] = {{oval(1), 1, 0}, {oval(20), 20, 0}, {oval(99), 99, 0}, {scattered(20), 20, 800},
+                  {scattered(99), 99, 0}};
+    for (const auto& track : tracks) {
+        TrackDocument doc = track.doc;
+        const int paths = track.paths;
         PathTest run;
         run.Start(doc);
         // The reference repeats the step, with a plain test of every gate.
         float shipX = run.ShipX, shipY = run.ShipY, prevX = shipX, prevY = shipY, velX = 0, velY = 0;
         int target = 0;
         bool done = false;
+        float farthest = 0;
         for (int step = 0; step < 200000 && !done; ++step) {
             const std::vector<int> crossed = PlainCrossings(doc, shipX, shipY, prevX, prevY);
             for (int i : crossed) {
@@ -422,7 +445,9 @@ TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
             ASSERT_EQ(run.Target, target) << paths << " paths, step " << step;
             ASSERT_EQ(run.ShipX, shipX) << paths << " paths, step " << step;
             ASSERT_EQ(run.ShipY, shipY) << paths << " paths, step " << step;
+            farthest = std::max(farthest, std::max(std::fabs(shipX - 320), std::fabs(shipY - 240)));
         }
         EXPECT_TRUE(done) << paths << " paths: the lap should finish";
+        EXPECT_GE(farthest, track.reach) << paths << " paths";
     }
 }
