@@ -76,9 +76,9 @@ constexpr uint8_t kNoGate = UINT8_MAX;
 } // namespace
 
 // Four of a cell's gates side by side, as the step's first test reads them, and which they are. A lane
-// without a gate has all four numbers 0: den is then 0 and the lane never passes. Every cell's list is
-// one or more whole blocks, so that a step runs the same few instructions whether a cell holds gates or
-// not, and branches only when a gate is close to being crossed.
+// without a gate has all four numbers 0: den is then 0 and the lane never passes. A cell's list is whole
+// blocks, so that a step in any cell near up to four gates' lines runs the same few instructions and
+// branches only when a gate is close to being crossed; a cell near none has no block at all.
 struct GateBlock {
     alignas(16) float x1[4], y1[4], dx[4], dy[4];
     uint8_t gate[4];
@@ -127,7 +127,7 @@ struct GateTable::Index {
     std::vector<uint8_t> indexed;                         // the gates in the grids, in order
     std::vector<uint8_t> always;                          // the gates tested at every step
     std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
-    std::vector<GateBlock> blocks;                        // 0 is the empty list
+    std::vector<GateBlock> blocks;                        // 0, empty, is where empty lists point
     std::map<std::string, uint32_t> lists;                // where each list is: neighbours share theirs
 
     bool Holds(const GateTable& t) const {
@@ -258,7 +258,7 @@ void GateTable::Index::FillCell(Grid& grid, size_t c) {
             list.push_back(i);
     }
     // Cells side by side mostly list the same gates: each list is kept once.
-    const size_t blockCount = std::max<size_t>(1, (list.size() + 3) / 4);
+    const size_t blockCount = (list.size() + 3) / 4;
     auto [at, added] =
         lists.try_emplace(std::string(list.begin(), list.end()), static_cast<uint32_t>(blocks.size()));
     if (added) {
