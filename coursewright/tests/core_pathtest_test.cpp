@@ -165,8 +165,6 @@ TEST(PathTest, EscapeEndsTheRunAtTheEndOfTheStep) {
 
 namespace {
 
-// The gates SegmentsCross reports crossed by the move from s to p, in increasing order: what every step
-// must find, whatever it leaves untested.
 // The crossing test as the step's rules word it, dividing at once: what SegmentsCross, which settles most
 // gates without dividing, and the gate table must answer exactly.
 bool RuleCrosses(float sx, float sy, float px, float py, float x1, float y1, float x2, float y2) {
@@ -180,6 +178,8 @@ bool RuleCrosses(float sx, float sy, float px, float py, float x1, float y1, flo
     return u > 0 && u < 1;
 }
 
+// The gates that test reports crossed by the move from s to p, in increasing order: what every step must
+// find, whatever it leaves untested.
 std::vector<int> PlainCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
     std::vector<int> crossed;
     for (int i = 0; i <= doc.PathCount(); ++i) {
@@ -328,8 +328,8 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
 }
 
 // Where many gates meet, a cell lists them four by four: a step there may cross several at once, from
-// any of its blocks, and must name every one in increasing order. Gates through one point, some of them
-// twice (the same gate in two slots), with ships crossing near the point in every direction.
+// any of its blocks, and must name every one in increasing order. Gates through one point, every seventh
+// at the same slant, with ships crossing near the point in every direction.
 TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossWhereManyGatesMeet) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f), angle(0.0f, 6.2831853f);
@@ -374,7 +374,7 @@ TEST(PathTest, TheGateIndexTestsOnlyGatesNearTheShip) {
 }
 
 // The index must not make a run any different: whole runs, step by step, against a run that tests every
-// gate with SegmentsCross as the step's rules say.
+// gate with the rules' own test.
 TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
     auto oval = [](int paths) {
         TrackDocument doc;
