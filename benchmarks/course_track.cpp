@@ -27,7 +27,10 @@ void BM_PathTestSteps(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i)
             if (run.Step(*doc, false, nullptr))
                 run.Start(*doc);
-        benchmark::DoNotOptimize(run.ShipX);
+        // Through a copy: GCC 12 compiles DoNotOptimize of a writable float into a store of whatever
+        // a stack slot held, which put the ship far off the track once a frame.
+        const float shipX = run.ShipX;
+        benchmark::DoNotOptimize(shipX);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
     state.counters["gates"] = static_cast<double>(state.range(0) + 1);

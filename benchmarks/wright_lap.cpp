@@ -45,7 +45,8 @@ void BM_LapSteps(benchmark::State& state) {
         wright::cli::LapResult lap = wright::cli::RunLap(*doc, 1'000'000, nullptr);
         steps += lap.steps;
         finished = finished && lap.finished;
-        benchmark::DoNotOptimize(lap.topSpeed);
+        const float topSpeed = lap.topSpeed; // a copy: see course_track.cpp
+        benchmark::DoNotOptimize(topSpeed);
     }
     if (!finished)
         state.SkipWithError("the oval lap did not finish");
@@ -63,7 +64,8 @@ void BM_PathTestStepsAlone(benchmark::State& state) {
         while (!test.Step(*doc, false, nullptr) && steps < 1'000'000'000)
             ++steps;
         ++steps;
-        benchmark::DoNotOptimize(test.ShipX);
+        const float shipX = test.ShipX;
+        benchmark::DoNotOptimize(shipX);
     }
     state.SetItemsProcessed(steps);
 }

@@ -3,9 +3,17 @@
 #include "trackcanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define COURSE_GATE_LANES_SSE2 1
+#endif
 
 namespace course {
 
@@ -18,15 +26,31 @@ float NormalizeVector(float& x, float& y) {
     return length;
 }
 
+namespace {
+
+// Whether num / den can round into (0, 1): only when the quotient itself lies there, that is when num
+// has den's sign and is smaller in size. Not a number compares false.
+inline bool MayFallInside(float num, float den) {
+    return den > 0 ? num > 0 && num < den : num < 0 && num > den;
+}
+
+} // namespace
+
 bool SegmentsCross(float shipX, float shipY, float prevX, float prevY, float g1x, float g1y, float g2x,
                    float g2y) {
     const float den = (prevX - shipX) * (g1y - g2y) - (prevY - shipY) * (g1x - g2x);
     if (den == 0)
         return false; // parallel, or no move at all
-    const float v = ((g1y - shipY) * (prevX - shipX) - (g1x - shipX) * (prevY - shipY)) / den;
+    const float vNum = (g1y - shipY) * (prevX - shipX) - (g1x - shipX) * (prevY - shipY);
+    const float uNum = (g1x - shipX) * (g1y - g2y) - (g1y - shipY) * (g1x - g2x);
+    // Nearly every gate tested is far from crossed and is settled here without dividing; `wright lap`
+    // asks this of the gate just passed at every step.
+    if (!MayFallInside(vNum, den) || !MayFallInside(uNum, den))
+        return false;
+    const float v = vNum / den;
     if (!(v > 0 && v < 1))
         return false;
-    const float u = ((g1x - shipX) * (g1y - g2y) - (g1y - shipY) * (g1x - g2x)) / den;
+    const float u = uNum / den;
     return u > 0 && u < 1;
 }
 
@@ -38,26 +62,73 @@ constexpr float kIndexedMove = 1.0f;
 // of 100 gates near one another lists one gate or none.
 constexpr double kCellSize = 3.0;
 constexpr double kMaxCellsPerSide = 512;
+// The coarse grid around the fine one reaches this far beyond the gates, at least: a ship turns at 2/3
+// of a pixel a step with 0.00025 of steering, on a circle some 3,600 across, and one that misses its
+// target can swing that far out of the track before it comes back.
+constexpr double kOuterRoom = 4096;
 // Gates with a coordinate or a length beyond these are tested at every step, not through the grid.
 constexpr float kIndexedCoordinate = 1e6f;
 constexpr float kIndexedGateLength = 1e-20f;
 constexpr uint32_t kUnknownCell = UINT32_MAX;
+// A lane of a block that holds no gate: its gate has no length, so den is 0 for every move.
+constexpr uint8_t kNoGate = UINT8_MAX;
 
 } // namespace
+
+// Four of a cell's gates side by side, as the step's first test reads them, and which they are. A lane
+// without a gate has all four numbers 0: den is then 0 and the lane never passes. A cell's list is whole
+// blocks, so that a step in any cell near up to four gates' lines runs the same few instructions and
+// branches only when a gate is close to being crossed; a cell near none has no block at all.
+struct GateBlock {
+    alignas(16) float x1[4], y1[4], dx[4], dy[4];
+    uint8_t gate[4];
+};
 
 // The grid and what it found so far, for one set of gates. Shared by the tables of every run on the same
 // gates in a thread: a run started over, or `wright lap`'s own table beside its run, finds the cells that
 // an earlier run worked out.
 struct GateTable::Index {
+    // Square cells over a rectangle, each with its list of gates once a ship has been in it.
+    struct Grid {
+        double x0 = 0, y0 = 0, cell = 1, perCell = 1, reach = 0;
+        int cols = 0, rows = 0;
+        std::vector<uint32_t> first;  // a cell's first block
+        std::vector<uint8_t> blockCount; // and how many it has
+
+        void Lay(double left, double top, double width, double height) {
+            cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
+            perCell = 1 / cell;
+            x0 = left;
+            y0 = top;
+            cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
+            rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
+            // The move, a generous bound on the rounding for a ship and a gate both in the grid, and a
+            // thousandth for the cell arithmetic (see Build).
+            reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
+            first.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
+            blockCount.assign(first.size(), 0);
+        }
+        // The cell that (x, y) lies in, or SIZE_MAX outside the grid (or not a number). Multiplying by
+        // the inverse instead of dividing may put a point within a few billionths of a cell's side into
+        // its neighbour, which the thousandth in `reach` covers; a whole quotient needs no floor once it
+        // is known not to be negative.
+        size_t CellAt(float x, float y) const {
+            const double cx = (double(x) - x0) * perCell, cy = (double(y) - y0) * perCell;
+            if (!(cx >= 0 && cx < cols && cy >= 0 && cy < rows))
+                return SIZE_MAX;
+            return static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx);
+        }
+    };
+
     int count = 0;
     std::array<float, PathSlots> x1{}, y1{}, dx{}, dy{}; // the gates it was built for
-    double gridX = 0, gridY = 0, cell = 1, reach = 0;
-    int cols = 0, rows = 0;
-    std::vector<uint8_t> indexed;                         // the gates in the grid, in order
+    Grid fine;                                            // over the gates and some room around them
+    Grid outer;                                           // coarser, over far more room around that
+    std::vector<uint8_t> indexed;                         // the gates in the grids, in order
     std::vector<uint8_t> always;                          // the gates tested at every step
     std::array<double, PathSlots> normalX{}, normalY{};   // each indexed gate's unit normal
-    std::vector<uint32_t> cellFirst;                      // where a cell's gates start in cellGates
-    std::vector<uint8_t> cellCount, cellGates;
+    std::vector<GateBlock> blocks;                        // 0, empty, is where empty lists point
+    std::map<std::string, uint32_t> lists;                // where each list is: neighbours share theirs
 
     bool Holds(const GateTable& t) const {
         return count == t.count_ && std::memcmp(&x1, &t.x1_, sizeof x1) == 0 &&
@@ -65,7 +136,22 @@ struct GateTable::Index {
                std::memcmp(&dy, &t.dy_, sizeof dy) == 0;
     }
     void Build(const GateTable& t);
-    void FillCell(size_t c);
+    void FillCell(Grid& grid, size_t c);
+    // The blocks of the cell that (x, y) lies in, fine or coarse, and how many; null beyond both grids.
+    const GateBlock* BlocksAt(float x, float y, size_t& blockCount) {
+        Grid* grid = &fine;
+        size_t c = fine.CellAt(x, y);
+        if (c == SIZE_MAX) {
+            grid = &outer;
+            c = outer.CellAt(x, y);
+            if (c == SIZE_MAX)
+                return nullptr;
+        }
+        if (grid->first[c] == kUnknownCell)
+            FillCell(*grid, c);
+        blockCount = grid->blockCount[c];
+        return blocks.data() + grid->first[c];
+    }
 };
 
 void GateTable::Fill(const TrackDocument& doc) {
@@ -104,7 +190,7 @@ GateTable& GateTable::operator=(const GateTable&) = default;
 // rounded differences, off by at most about 2^-23 of the sizes multiplied, so passing needs
 //     |a x g| / |g| < |m| (1 + 2^-22) + 2^-22 |a| (+ far less where products fall below 2^-126),
 // and |a x g| / |g| is the ship's distance from the gate's line, to within 2^-23 |a|. A move of at most
-// kIndexedMove from a ship in the grid (|a| at most its diagonal) can thus pass only for a gate whose
+// kIndexedMove from a ship in a grid (|a| at most its diagonal) can thus pass only for a gate whose
 // line runs within `reach` of the ship, reach being the move, a generous bound on the rounding, and a
 // thousandth for the cell arithmetic. Nothing is assumed of the gate's extent: a gate far away along the
 // move's own line can be reported crossed through rounding alone, and stays a candidate.
@@ -144,23 +230,22 @@ void GateTable::Index::Build(const GateTable& t) {
     }
     if (indexed.empty())
         return;
-    // Room around the gates for a ship that overshoots; beyond it every gate is tested.
-    const double pad = std::max(64.0, 0.5 * std::max(maxX - minX, maxY - minY));
-    gridX = minX - pad;
-    gridY = minY - pad;
-    const double width = maxX - minX + 2 * pad, height = maxY - minY + 2 * pad;
-    cell = std::max(kCellSize, std::max(width, height) / kMaxCellsPerSide);
-    cols = std::max(1, static_cast<int>(std::ceil(width / cell)));
-    rows = std::max(1, static_cast<int>(std::ceil(height / cell)));
-    reach = kIndexedMove * (1 + 1e-6) + 1e-6 * std::hypot(cols * cell, rows * cell) + 1e-3;
-    cellFirst.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kUnknownCell);
-    cellCount.assign(cellFirst.size(), 0);
+    // Room around the gates for a ship that overshoots, in fine cells and then in coarse ones; beyond
+    // both every gate is tested.
+    const double extent = std::max(maxX - minX, maxY - minY);
+    for (auto [grid, pad] : {std::pair{&fine, std::max(64.0, 0.5 * extent)},
+                             std::pair{&outer, std::max(kOuterRoom, 2 * extent)}})
+        grid->Lay(minX - pad, minY - pad, maxX - minX + 2 * pad, maxY - minY + 2 * pad);
+    blocks.assign(1, GateBlock{});
+    std::fill(std::begin(blocks[0].gate), std::end(blocks[0].gate), kNoGate);
+    lists[std::string()] = 0;
 }
 
-void GateTable::Index::FillCell(size_t c) {
-    const double xa = gridX + static_cast<double>(c % static_cast<size_t>(cols)) * cell;
-    const double ya = gridY + static_cast<double>(c / static_cast<size_t>(cols)) * cell;
-    const size_t first = cellGates.size();
+void GateTable::Index::FillCell(Grid& grid, size_t c) {
+    const double cell = grid.cell, reach = grid.reach;
+    const double xa = grid.x0 + static_cast<double>(c % static_cast<size_t>(grid.cols)) * cell;
+    const double ya = grid.y0 + static_cast<double>(c / static_cast<size_t>(grid.cols)) * cell;
+    std::vector<uint8_t> list;
     for (uint8_t i : indexed) {
         // The signed distances of the cell's corners from the gate's line: the cell is near the line when
         // they reach into [-reach, reach].
@@ -170,10 +255,31 @@ void GateTable::Index::FillCell(size_t c) {
         const double lowest = std::min(fx1, fx2) + std::min(fy1, fy2);
         const double highest = std::max(fx1, fx2) + std::max(fy1, fy2);
         if (lowest <= reach && highest >= -reach)
-            cellGates.push_back(i);
+            list.push_back(i);
     }
-    cellFirst[c] = static_cast<uint32_t>(first);
-    cellCount[c] = static_cast<uint8_t>(cellGates.size() - first);
+    // Cells side by side mostly list the same gates: each list is kept once.
+    const size_t blockCount = (list.size() + 3) / 4;
+    auto [at, added] =
+        lists.try_emplace(std::string(list.begin(), list.end()), static_cast<uint32_t>(blocks.size()));
+    if (added) {
+        for (size_t b = 0; b < blockCount; ++b) {
+            GateBlock block{};
+            for (size_t lane = 0; lane < 4; ++lane) {
+                const size_t k = 4 * b + lane;
+                block.gate[lane] = k < list.size() ? list[k] : kNoGate;
+                if (k < list.size()) {
+                    const uint8_t i = list[k];
+                    block.x1[lane] = x1[i];
+                    block.y1[lane] = y1[i];
+                    block.dx[lane] = dx[i];
+                    block.dy[lane] = dy[i];
+                }
+            }
+            blocks.push_back(block);
+        }
+    }
+    grid.first[c] = at->second;
+    grid.blockCount[c] = static_cast<uint8_t>(blockCount);
 }
 
 // The tests of SegmentsCross for gate i, with the same operations in the same order, in two stages. The
@@ -194,6 +300,51 @@ inline bool GateTable::NearCrossing(size_t i, float shipX, float shipY, float mx
     return vIn & uIn;
 }
 
+namespace {
+
+// NearCrossing for the four lanes of a block at once, with the same operations on each lane: bit k of
+// the answer is set when lane k passes.
+inline int NearLanes(const GateBlock& b, float shipX, float shipY, float mx, float my) {
+#ifdef COURSE_GATE_LANES_SSE2
+    const __m128 x1 = _mm_load_ps(b.x1), y1 = _mm_load_ps(b.y1);
+    const __m128 dx = _mm_load_ps(b.dx), dy = _mm_load_ps(b.dy);
+    const __m128 vmx = _mm_set1_ps(mx), vmy = _mm_set1_ps(my);
+    const __m128 den = _mm_sub_ps(_mm_mul_ps(vmx, dy), _mm_mul_ps(vmy, dx));
+    const __m128 ax = _mm_sub_ps(x1, _mm_set1_ps(shipX));
+    const __m128 ay = _mm_sub_ps(y1, _mm_set1_ps(shipY));
+    const __m128 vNum = _mm_sub_ps(_mm_mul_ps(ay, vmx), _mm_mul_ps(ax, vmy));
+    const __m128 uNum = _mm_sub_ps(_mm_mul_ps(ax, dy), _mm_mul_ps(ay, dx));
+    // With each numerator's sign flipped where den is negative (exactly, by its sign bit), "same sign
+    // as den and smaller in size" is 0 < num < |den|. A den of 0 or not a number passes nothing, as in
+    // NearCrossing.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 denSign = _mm_and_ps(den, signBit);
+    const __m128 size = _mm_andnot_ps(signBit, den);
+    const __m128 v = _mm_xor_ps(vNum, denSign), u = _mm_xor_ps(uNum, denSign);
+    const __m128 vIn = _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_cmplt_ps(v, size));
+    const __m128 uIn = _mm_and_ps(_mm_cmpgt_ps(u, zero), _mm_cmplt_ps(u, size));
+    return _mm_movemask_ps(_mm_and_ps(vIn, uIn));
+#else
+    int mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const float den = mx * b.dy[k] - my * b.dx[k];
+        const float ax = b.x1[k] - shipX;
+        const float ay = b.y1[k] - shipY;
+        const float vNum = ay * mx - ax * my;
+        const float uNum = ax * b.dy[k] - ay * b.dx[k];
+        const float size = std::fabs(den);
+        const bool positive = den > 0, negative = den < 0;
+        const bool vIn = (((vNum > 0) & positive) | ((vNum < 0) & negative)) & (std::fabs(vNum) < size);
+        const bool uIn = (((uNum > 0) & positive) | ((uNum < 0) & negative)) & (std::fabs(uNum) < size);
+        mask |= static_cast<int>(vIn & uIn) << k;
+    }
+    return mask;
+#endif
+}
+
+} // namespace
+
 inline bool GateTable::DividedOut(size_t i, float shipX, float shipY, float mx, float my) const {
     const float den = mx * dy_[i] - my * dx_[i];
     const float v = ((y1_[i] - shipY) * mx - (x1_[i] - shipX) * my) / den;
@@ -206,22 +357,23 @@ int GateTable::CrossedGates(float shipX, float shipY, float prevX, float prevY,
     const float mx = prevX - shipX;
     const float my = prevY - shipY;
     Index* ix = index_.get();
-    if (!ix || ix->cols == 0 || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
+    if (!ix || !(std::fabs(mx) + std::fabs(my) <= kIndexedMove))
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
-    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
-    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows)) // outside the grid, or not a number
+    size_t blockCount = 0;
+    const GateBlock* block = ix->BlocksAt(shipX, shipY, blockCount);
+    if (!block) // outside both grids, no gate in them, or not a number
         return CrossedGatesSweep(shipX, shipY, prevX, prevY, gates);
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
-    if (ix->cellFirst[cell] == kUnknownCell)
-        ix->FillCell(cell);
-    const uint8_t* candidates = ix->cellGates.data() + ix->cellFirst[cell];
-    const int candidateCount = ix->cellCount[cell];
+    const GateBlock* const end = block + blockCount;
     int n = 0;
-    for (int k = 0; k < candidateCount; ++k) {
-        const size_t i = candidates[k];
-        if (NearCrossing(i, shipX, shipY, mx, my) && DividedOut(i, shipX, shipY, mx, my))
-            gates[static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+    for (; block != end; ++block) {
+        int near = NearLanes(*block, shipX, shipY, mx, my);
+        while (near) { // rare: a gate crossed, or all but crossed
+            const int lane = std::countr_zero(static_cast<unsigned>(near));
+            near &= near - 1;
+            const uint8_t i = block->gate[lane];
+            if (DividedOut(i, shipX, shipY, mx, my))
+                gates[static_cast<size_t>(n++)] = i;
+        }
     }
     const int fromCell = n;
     for (uint8_t i : ix->always)
@@ -263,16 +415,15 @@ bool GateTable::Crossed(float shipX, float shipY, float prevX, float prevY,
 
 int GateTable::Candidates(float shipX, float shipY) const {
     Index* ix = index_.get();
-    if (!ix || ix->cols == 0)
+    size_t blockCount = 0;
+    const GateBlock* block = ix ? ix->BlocksAt(shipX, shipY, blockCount) : nullptr;
+    if (!block)
         return count_;
-    const double cx = std::floor((shipX - ix->gridX) / ix->cell);
-    const double cy = std::floor((shipY - ix->gridY) / ix->cell);
-    if (!(cx >= 0 && cx < ix->cols && cy >= 0 && cy < ix->rows))
-        return count_;
-    const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(ix->cols) + static_cast<size_t>(cx);
-    if (ix->cellFirst[cell] == kUnknownCell)
-        ix->FillCell(cell);
-    return ix->cellCount[cell] + static_cast<int>(ix->always.size());
+    int n = static_cast<int>(ix->always.size());
+    for (const GateBlock* end = block + blockCount; block != end; ++block)
+        for (uint8_t i : block->gate)
+            n += i != kNoGate;
+    return n;
 }
 
 void PathTest::Start(TrackDocument& doc) {

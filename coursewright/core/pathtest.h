@@ -54,11 +54,11 @@ private:
 
     int count_ = 0;
     std::array<float, PathSlots> x1_{}, y1_{}, dx_{}, dy_{}; // dx = X1 - X2, dy = Y1 - Y2
-    // The index: a grid of square cells over the gates and some room around them. A cell lists, in
-    // increasing order, the gates whose line passes near enough for a short move from inside it to cross
-    // them; the list is worked out when a ship first comes into the cell. Gates too large or too odd for
-    // the grid's bounds are tested at every step; a move that is long or starts outside the grid tests
-    // every gate.
+    // The index: a grid of square cells over the gates and some room around them, and a coarser one over
+    // far more room around that. A cell lists, in increasing order and four to a block, the gates whose
+    // line passes near enough for a short move from inside it to cross them; the list is worked out when
+    // a ship first comes into the cell. Gates too large or too odd for the grids' bounds are tested at
+    // every step; a move that is long or starts outside both grids tests every gate.
     struct Index;
     std::shared_ptr<Index> index_;
 };

@@ -165,9 +165,32 @@ TEST(PathTest, EscapeEndsTheRunAtTheEndOfTheStep) {
 
 namespace {
 
-// The gates SegmentsCross reports crossed by the move from s to p, in increasing order: what every step
-// must find, whatever it leaves untested.
+// The crossing test as the step's rules word it, dividing at once: what SegmentsCross, which settles most
+// gates without dividing, and the gate table must answer exactly.
+bool RuleCrosses(float sx, float sy, float px, float py, float x1, float y1, float x2, float y2) {
+    const float den = (px - sx) * (y1 - y2) - (py - sy) * (x1 - x2);
+    if (den == 0)
+        return false;
+    const float v = ((y1 - sy) * (px - sx) - (x1 - sx) * (py - sy)) / den;
+    if (!(v > 0 && v < 1))
+        return false;
+    const float u = ((x1 - sx) * (y1 - y2) - (y1 - sy) * (x1 - x2)) / den;
+    return u > 0 && u < 1;
+}
+
+// The gates that test reports crossed by the move from s to p, in increasing order: what every step must
+// find, whatever it leaves untested.
 std::vector<int> PlainCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
+    std::vector<int> crossed;
+    for (int i = 0; i <= doc.PathCount(); ++i) {
+        const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
+        if (RuleCrosses(sx, sy, px, py, g.X1, g.Y1, g.X2, g.Y2))
+            crossed.push_back(i);
+    }
+    return crossed;
+}
+
+std::vector<int> SegmentsCrossings(const TrackDocument& doc, float sx, float sy, float px, float py) {
     std::vector<int> crossed;
     for (int i = 0; i <= doc.PathCount(); ++i) {
         const PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
@@ -183,11 +206,12 @@ std::vector<int> TableCrossings(const GateTable& gates, float sx, float sy, floa
     return {found.begin(), found.begin() + n};
 }
 
-// Both ways of the table, the index and the sweep of every gate, against SegmentsCross; gives how many
-// gates were crossed.
+// SegmentsCross and both ways of the table, the index and the sweep of every gate, against the rules'
+// test; gives how many gates were crossed.
 int ExpectSameCrossings(const TrackDocument& doc, const GateTable& gates, float sx, float sy, float px,
                         float py, const std::string& what) {
     const std::vector<int> plain = PlainCrossings(doc, sx, sy, px, py);
+    EXPECT_EQ(SegmentsCrossings(doc, sx, sy, px, py), plain) << what;
     EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, false), plain) << what;
     EXPECT_EQ(TableCrossings(gates, sx, sy, px, py, true), plain) << what;
     return static_cast<int>(plain.size());
@@ -218,6 +242,8 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnEveryForm) {
         {"a gate of no length", {100, 100, 100, 100}, 100.5f, 100.5f, 99.5f, 99.5f, false},
         {"a gate that is not a number", {nan, 100, 100, 200}, 100.4f, 150, 99.8f, 150, false},
         {"a tiny gate", {100, 100, 100, 100.0001f}, 100.4f, 100.00005f, 99.8f, 100.00005f, true},
+        // Crossed by the geometry, but the place along the gate, 1e-46, rounds to 0: not a crossing.
+        {"a place along the gate that rounds to 0", {0, 1e-30f, 0, -1e16f}, 0.5f, 0, -0.5f, 0, false},
     };
     for (const auto& c : cases) {
         TrackDocument doc;
@@ -244,9 +270,13 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
         TrackDocument doc;
         doc.SetPathCount(static_cast<int16_t>(1 + random() % MaxCompletePaths));
         for (int i = 0; i <= doc.PathCount(); ++i) {
-            // Mostly gates across a course; some long, some snapped to a coarse grid so that ends meet.
-            const float x = canvas(random), y = canvas(random), a = angle(random);
-            const float length = unit(random) < 0.1f ? 600 * unit(random) : 10 + 60 * unit(random);
+            // Mostly gates across a course; some long, a few reaching far beyond the canvas (the ships
+            // that walk across them there are in the coarse cells), some snapped to a coarse grid so that
+            // ends meet.
+            const float x = canvas(random), y = canvas(random), a = angle(random), kind = unit(random);
+            const float length = kind < 0.03f  ? 3000 + 5000 * unit(random)
+                                 : kind < 0.1f ? 600 * unit(random)
+                                               : 10 + 60 * unit(random);
             PathPoint& g = doc.Paths()[static_cast<size_t>(i)];
             g = {x, y, x + length * std::cos(a), y + length * std::sin(a), 0, 0, 0, 0};
             if (track % 3 == 0)
@@ -259,7 +289,7 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
             float sx, sy, mx, my;
             const PathPoint& g = doc.Paths()[random() % static_cast<unsigned>(doc.PathCount() + 1)];
             const float t = unit(random) * 8 - 4, step = unit(random) * 0.67f;
-            switch (walk % 4) {
+            switch (walk % 5) {
             case 0: // anywhere, any way
                 sx = canvas(random), sy = canvas(random);
                 mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
@@ -277,6 +307,11 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
                 mx = gy / length * 0.67f * (side > 0 ? 1 : -1), my = -gx / length * 0.67f * (side > 0 ? 1 : -1);
                 break;
             }
+            case 4: // far beside the track, up to beyond the coarse cells
+                sx = canvas(random) + (unit(random) - 0.5f) * 16000;
+                sy = canvas(random) + (unit(random) - 0.5f) * 16000;
+                mx = step * std::cos(angle(random)), my = step * std::sin(angle(random));
+                break;
             default: // on a gate's line, near it or far from it, along the line or nearly
                 sx = g.X1 + (g.X2 - g.X1) * t, sy = g.Y1 + (g.Y2 - g.Y1) * t;
                 mx = (g.X2 - g.X1) * step / 50 * (1 + (unit(random) - 0.5f) * 1e-6f);
@@ -292,8 +327,54 @@ TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossOnRandomTracks) {
     EXPECT_GT(crossings, moves / 50); // enough crossings to have proved something
 }
 
+// Where many gates meet, a cell lists them four by four: a step there may cross several at once, from
+// any of its blocks, and must name every one in increasing order. Gates through one point, every seventh
+// at the same slant, with ships crossing near the point in every direction.
+TEST(PathTest, TheGateIndexAgreesWithSegmentsCrossWhereManyGatesMeet) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), angle(0.0f, 6.2831853f);
+    TrackDocument doc;
+    doc.SetPathCount(MaxCompletePaths);
+    for (int i = 0; i <= MaxCompletePaths; ++i) {
+        const float a = i % 7 == 3 ? 0.5f : angle(random), length = 20 + 80 * unit(random);
+        const float cx = 320 + unit(random) * 2 - 1, cy = 240 + unit(random) * 2 - 1;
+        doc.Paths()[static_cast<size_t>(i)] = {cx - length * std::cos(a), cy - length * std::sin(a),
+                                               cx + length * std::cos(a), cy + length * std::sin(a),
+                                               0, 0, 0, 0};
+    }
+    GateTable gates;
+    gates.Fill(doc);
+    EXPECT_GT(gates.Candidates(320, 240), 8); // more than two blocks' worth
+    int most = 0;
+    for (int walk = 0; walk < 4000; ++walk) {
+        const float sx = 320 + (unit(random) - 0.5f) * 8, sy = 240 + (unit(random) - 0.5f) * 8;
+        const float a = angle(random), step = 0.67f * unit(random);
+        most = std::max(most, ExpectSameCrossings(doc, gates, sx, sy, sx + step * std::cos(a),
+                                                  sy + step * std::sin(a), "where gates meet"));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GE(most, 9); // crossings from three blocks or more in one step
+}
+
+// What the index is for: a ship is tested against the few gates near it, in the track and far out of it
+// where a ship that missed its target swings, not against all of them.
+TEST(PathTest, TheGateIndexTestsOnlyGatesNearTheShip) {
+    TrackDocument doc;
+    doc.SetPathCount(MaxCompletePaths);
+    for (int i = 0; i <= MaxCompletePaths; ++i) { // upright gates, 5 apart across the canvas
+        const float x = 70 + 5.0f * i, y = 100 + (i * 37) % 300;
+        doc.Paths()[static_cast<size_t>(i)] = {x, y, x, y + 60, 0, 0, 0, 0};
+    }
+    GateTable gates;
+    gates.Fill(doc);
+    for (auto [x, y] : {std::pair{300.5f, 240.0f}, {-1500, 240}, {300, 2500}, {3000, -2000}})
+        EXPECT_LE(gates.Candidates(x, y), 8) << x << ", " << y;
+    EXPECT_EQ(gates.Candidates(40000, 240), PathSlots); // far beyond both grids: every gate
+}
+
 // The index must not make a run any different: whole runs, step by step, against a run that tests every
-// gate with SegmentsCross as the step's rules say.
+// gate with the rules' own test.
 TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
     auto oval = [](int paths) {
         TrackDocument doc;
@@ -309,14 +390,37 @@ TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
         doc.SetPathCount(static_cast<int16_t>(paths));
         return doc;
     };
-    for (int paths : {1, 20, 99}) {
-        TrackDocument doc = oval(paths);
+    // Upright gates scattered over the canvas: the ship keeps missing its targets, and with 21 gates it
+    // swings far out of the track, through the coarse cells, before its lap ends.
+    auto scattered = [](int paths) {
+        TrackDocument doc;
+        std::mt19937 random(9);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        doc.SetCheckpointCount(1);
+        doc.Checkpoints()[0] = {300, 200, 300, 280};
+        doc.SetPathCount(static_cast<int16_t>(paths));
+        for (int i = 0; i <= paths; ++i) {
+            const float x = 40 + 560 * unit(random), y = 40 + 400 * unit(random);
+            doc.Paths()[static_cast<size_t>(i)] = {x, y - 30, x, y + 30, 0, 0, 0, 0};
+        }
+        return doc;
+    };
+    const struct {
+        TrackDocument doc;
+        int paths;
+        float reach; // how far from the canvas's middle the ship must come
+    } tracks[] = {{oval(1), 1, 0}, {oval(20), 20, 0}, {oval(99), 99, 0}, {scattered(20), 20, 800},
+                  {scattered(99), 99, 0}};
+    for (const auto& track : tracks) {
+        TrackDocument doc = track.doc;
+        const int paths = track.paths;
         PathTest run;
         run.Start(doc);
         // The reference repeats the step, with a plain test of every gate.
         float shipX = run.ShipX, shipY = run.ShipY, prevX = shipX, prevY = shipY, velX = 0, velY = 0;
         int target = 0;
         bool done = false;
+        float farthest = 0;
         for (int step = 0; step < 200000 && !done; ++step) {
             const std::vector<int> crossed = PlainCrossings(doc, shipX, shipY, prevX, prevY);
             for (int i : crossed) {
@@ -341,7 +445,9 @@ TEST(PathTest, RunsAreTheSameAsTestingEveryGate) {
             ASSERT_EQ(run.Target, target) << paths << " paths, step " << step;
             ASSERT_EQ(run.ShipX, shipX) << paths << " paths, step " << step;
             ASSERT_EQ(run.ShipY, shipY) << paths << " paths, step " << step;
+            farthest = std::max(farthest, std::max(std::fabs(shipX - 320), std::fabs(shipY - 240)));
         }
         EXPECT_TRUE(done) << paths << " paths: the lap should finish";
+        EXPECT_GE(farthest, track.reach) << paths << " paths";
     }
 }
