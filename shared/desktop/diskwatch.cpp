@@ -1,0 +1,93 @@
+#include "diskwatch.h"
+
+#include "paths.h"
+
+#include <QStringList>
+
+#include <set>
+
+namespace wright {
+
+DiskWatch::DiskWatch(Port port, DiskChanges::Stamper stamper)
+    : port_(std::move(port)), changes_(stamper ? std::move(stamper) : DiskChanges::Stamper(
+                                                     [](const std::string& path, const FileStamp* previous) {
+                                                         return StampFile(path, previous);
+                                                     })) {
+    quiet_.setSingleShot(true);
+    connect(&quiet_, &QTimer::timeout, this, [this] { LookNow(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Signalled(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Signalled(); });
+}
+
+void DiskWatch::Watch() {
+    changes_.Watch(port_.files());
+    Arm();
+}
+
+void DiskWatch::Settle(const std::vector<std::string>& paths) {
+    changes_.Settle(paths);
+    Arm();
+}
+
+void DiskWatch::SettleAll() {
+    changes_.SettleAll();
+    Arm();
+}
+
+void DiskWatch::Arm() {
+    // A path's watch follows the file it was set on, which a rename over the path has replaced: every
+    // path is set afresh on the file there now.
+    QStringList files;
+    std::set<QString> folders;
+    for (const std::string& path : changes_.Paths()) {
+        files << QString::fromStdString(path);
+        folders.insert(QString::fromStdString(FolderOf(path)));
+    }
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    QStringList dropFolders;
+    for (const QString& folder : watcher_.directories()) {
+        if (!folders.count(folder))
+            dropFolders << folder;
+    }
+    if (!dropFolders.isEmpty())
+        watcher_.removePaths(dropFolders);
+    QStringList addFolders;
+    const QStringList watchedFolders = watcher_.directories();
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && !watchedFolders.contains(folder))
+            addFolders << folder;
+    }
+    // A file or folder that is not there cannot be watched; the failures are expected.
+    if (!addFolders.isEmpty())
+        (void)watcher_.addPaths(addFolders);
+    if (!files.isEmpty())
+        (void)watcher_.addPaths(files);
+}
+
+void DiskWatch::Signalled() {
+    Arm();
+    if (!quiet_.isActive())
+        burst_.start();
+    // The look waits for the burst to be quiet, but not for ever.
+    if (!quiet_.isActive() || burst_.elapsed() < LongestBurstMs)
+        quiet_.start(QuietMs);
+}
+
+void DiskWatch::LookNow() {
+    if (acting_ || (port_.mayAct && !port_.mayAct())) {
+        // A box is open or a command runs: the change is looked at once it is over.
+        burst_.start();
+        quiet_.start(QuietMs);
+        return;
+    }
+    acting_ = true;
+    const std::vector<DiskChange> changes = changes_.Look(port_.isModified);
+    if (!changes.empty())
+        port_.act(changes);
+    acting_ = false;
+    // Reloading may have given the items other files.
+    Watch();
+}
+
+} // namespace wright
