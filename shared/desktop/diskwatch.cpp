@@ -86,6 +86,7 @@ void DiskWatch::LookNow() {
     if (!changes.empty())
         port_.act(changes);
     acting_ = false;
+    ++looks_;
     // Reloading may have given the items other files.
     Watch();
 }

@@ -46,6 +46,9 @@ public:
 
     // Looks now, as the quiet moment after a burst does.
     void LookNow();
+    // How many looks were taken (each quiet moment after a burst once the window could take it): a
+    // test waits on it where nothing is to happen.
+    int Looks() const { return looks_; }
 
 private:
     void Arm();
@@ -57,6 +60,7 @@ private:
     QTimer quiet_;
     QElapsedTimer burst_;
     bool acting_ = false;
+    int looks_ = 0;
 };
 
 } // namespace wright
