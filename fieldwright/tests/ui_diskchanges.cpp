@@ -95,6 +95,10 @@ private slots:
         // No was said to this change: looking again asks nothing.
         form->Session().Disk()->LookNow();
         QCOMPARE(desktop->Messages().size(), size_t(1));
+        // Undoing the placed point is not back to what the file holds now.
+        QTest::keyClick(form->DrawingArea(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form->Session().IsModified());
+        QTest::keyClick(form->DrawingArea(), Qt::Key_Y, Qt::ControlModifier);
 
         // A later change is asked about again; Yes reloads it.
         desktop->QueueMessage(MessageAnswer::Yes);

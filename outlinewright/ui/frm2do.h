@@ -93,6 +93,9 @@ private:
 
     // Saves the current mesh through the save dialog; false when cancelled or refused.
     bool SaveCurrentMesh();
+    // Reads the file of the mesh with the number again (another program changed it); false, with the
+    // load's message shown and the mesh as it was, when it does not read.
+    bool ReloadMesh(int id);
     void BuildControls();
     void ConnectControls();
     // Appends a mesh with the name and shows it as the current, selected one; false (message shown)

@@ -242,6 +242,10 @@ private:
                 }
                 if (answered->second)
                     reload.push_back(change.item);
+                else if (!port_.isItemModified)
+                    // The file holds another document now: undoing back to the one it held is no
+                    // longer the saved state.
+                    history_.MarkUnsaved();
             }
         }
         if (reload.empty())
