@@ -159,6 +159,11 @@ private:
     // Save's folder dialog and the save itself; false when cancelled, refused or failed.
     bool SaveWithDialog();
     bool LoadWithDialog();
+    // What Load does with the file chosen: reads the chain from its folder, and shows it; false (message
+    // shown, tree, name box and caption as they were) when the tree was not taken.
+    bool LoadChosenTree(const std::string& path, const std::string& fileTitle, const QString& captionBefore);
+    // Reads the chain of the last load or save again, from its first file (another program changed it).
+    bool ReloadTree();
     // On the window's thread: the tree as it stands and what the window shows of it, and the work that
     // turns them into a recovery entry on the keeping's worker thread.
     std::function<wright::RecoveryDocument()> TakeForKeeping();

@@ -81,20 +81,33 @@ bool Form1::LoadWithDialog() {
         loading_ = false;
         return false;
     }
-    OpenedName = choice->fileTitle;
+    return LoadChosenTree(choice->path, choice->fileTitle, captionBefore);
+}
+
+bool Form1::ReloadTree() {
+    if (chainFiles_.empty())
+        return false;
+    // The chain is read again from its first file, as a Load of that file reads it.
+    const std::string& first = chainFiles_.front();
+    return LoadChosenTree(wright::JoinPath(session_.Path(), first), first, windowTitle());
+}
+
+bool Form1::LoadChosenTree(const std::string& path, const std::string& fileTitle, const QString& captionBefore) {
+    loading_ = true;
+    OpenedName = fileTitle;
     RootName = RootNameFromOpened(OpenedName);
     const QString nameBefore = text1_->text();
     text1_->setText(QString::fromStdString(RootName));
     text1_->setCursorPosition(0); // a name wider than the box shows its beginning
     // The chain is read from the folder the file was chosen in.
-    bool taken = LoadJunkTree(wright::FolderOf(choice->path), OpenedName);
+    bool taken = LoadJunkTree(wright::FolderOf(path), OpenedName);
     loading_ = false;
     if (!taken) {
         text1_->setText(nameBefore);
         setWindowTitle(captionBefore);
         return false;
     }
-    session_.SetPath(wright::FolderOf(choice->path));
+    session_.SetPath(wright::FolderOf(path));
     SetCaption("Qurzo Junk Editor - " + RootName);
     RenameTree();
     // The root becomes current as it was read: a selection would empty an outline of one vertex.
