@@ -75,16 +75,20 @@ DiskAction DecideOnChange(bool modified, bool allGone) {
 
 DiskChanges::DiskChanges(Stamper stamper) : stamper_(std::move(stamper)) {}
 
-void DiskChanges::Watch(const std::vector<WatchedFile>& files) {
+bool DiskChanges::Watch(const std::vector<WatchedFile>& files) {
     files_ = files;
     std::map<std::string, FileStamp> known;
+    bool changed = false;
     for (const WatchedFile& f : files_) {
         if (known.count(f.path))
             continue;
         auto found = known_.find(f.path);
+        changed = changed || found == known_.end();
         known[f.path] = found != known_.end() ? found->second : stamper_(f.path, nullptr);
     }
+    changed = changed || known.size() != known_.size();
     known_ = std::move(known);
+    return changed;
 }
 
 void DiskChanges::Settle(const std::vector<std::string>& paths) {

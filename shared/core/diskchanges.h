@@ -64,8 +64,8 @@ public:
     });
 
     // The files the items have now. A file new to the watch is taken as it is now; one no item has any
-    // more is forgotten.
-    void Watch(const std::vector<WatchedFile>& files);
+    // more is forgotten. True when the set of files changed.
+    bool Watch(const std::vector<WatchedFile>& files);
     // The files hold now what the document holds (it was just loaded from or saved to them).
     void Settle(const std::vector<std::string>& paths);
     void SettleAll();

@@ -2,6 +2,7 @@
 
 #include "paths.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <set>
@@ -20,8 +21,8 @@ DiskWatch::DiskWatch(Port port, DiskChanges::Stamper stamper)
 }
 
 void DiskWatch::Watch() {
-    changes_.Watch(port_.files());
-    Arm();
+    if (changes_.Watch(port_.files()))
+        Arm();
 }
 
 void DiskWatch::Settle(const std::vector<std::string>& paths) {
@@ -40,8 +41,12 @@ void DiskWatch::Arm() {
     QStringList files;
     std::set<QString> folders;
     for (const std::string& path : changes_.Paths()) {
-        files << QString::fromStdString(path);
-        folders.insert(QString::fromStdString(FolderOf(path)));
+        const QString folder = QString::fromStdString(FolderOf(path));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            folders.insert(folder);
+        // One that is not there cannot be watched: its folder shows it coming back.
+        if (QFileInfo::exists(QString::fromStdString(path)))
+            files << QString::fromStdString(path);
     }
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
@@ -55,10 +60,9 @@ void DiskWatch::Arm() {
     QStringList addFolders;
     const QStringList watchedFolders = watcher_.directories();
     for (const QString& folder : folders) {
-        if (!folder.isEmpty() && !watchedFolders.contains(folder))
+        if (!watchedFolders.contains(folder))
             addFolders << folder;
     }
-    // A file or folder that is not there cannot be watched; the failures are expected.
     if (!addFolders.isEmpty())
         (void)watcher_.addPaths(addFolders);
     if (!files.isEmpty())
