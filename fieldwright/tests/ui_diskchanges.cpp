@@ -20,9 +20,11 @@ using wright::testing::ScriptedDesktop;
 namespace {
 
 const std::string OnePoint = " 0 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n";
-const std::string TwoPoints = " 1 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n 0.1 \r\n 0.2 \r\n-3 \r\n 2 \r\n-----\r\n";
-const std::string ThreePoints = " 2 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n 0.1 \r\n 0.2 \r\n-3 \r\n 2 \r\n-----\r\n"
-                                " 0.9 \r\n 0.9 \r\n 1 \r\n 0 \r\n-----\r\n";
+const std::string TwoPoints =
+    " 1 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n 0.1 \r\n 0.2 \r\n-3 \r\n 2 \r\n-----\r\n";
+const std::string ThreePoints =
+    " 2 \r\n 0.5 \r\n 0.25 \r\n 7 \r\n 1 \r\n-----\r\n 0.1 \r\n 0.2 \r\n-3 \r\n 2 \r\n-----\r\n"
+    " 0.9 \r\n 0.9 \r\n 1 \r\n 0 \r\n-----\r\n";
 
 } // namespace
 

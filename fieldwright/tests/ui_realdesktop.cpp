@@ -334,7 +334,8 @@ private slots:
 
         ModalAnswerer question;
         question.Then(ModalAnswerer::Key(Qt::Key_Escape));
-        WriteFile(path, " 1 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n 0.1 \r\n 0.1 \r\n 1 \r\n 2 \r\n-----\r\n");
+        WriteFile(path, " 1 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n"
+                        " 0.1 \r\n 0.1 \r\n 1 \r\n 2 \r\n-----\r\n");
         QTRY_COMPARE(question.seen.size(), 1);
         QCOMPARE(question.seen[0], QString::fromStdString(wright::ChangedOnDiskQuestion(path)));
         QTRY_COMPARE(question.Problems(), QString());

@@ -41,7 +41,8 @@ class Frm2doDiskChangesTest : public QObject {
     }
     void ClickEntry(int row) {
         QListWidget* list = form->List1();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
     }
     int Vertices(int row) { return form->Meshes()[static_cast<size_t>(row)].VertexCount(); }
     void Write(const std::string& path, const std::string& bytes) {

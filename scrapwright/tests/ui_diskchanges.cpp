@@ -133,7 +133,8 @@ private slots:
         desktop->QueueMessage();
         fs::remove(File("Rock_01_02.Junk"));
         QTRY_COMPARE(desktop->Messages().size(), size_t(1));
-        QVERIFY2(desktop->Messages()[0].find("Rock_01_02.Junk") != std::string::npos, desktop->Messages()[0].c_str());
+        QVERIFY2(desktop->Messages()[0].find("Rock_01_02.Junk") != std::string::npos,
+                 desktop->Messages()[0].c_str());
         QCOMPARE(form->Document().PieceCount(), 4);
         QVERIFY(form->Session().IsModified());
     }

@@ -92,7 +92,8 @@ bool Form1::ReloadTree() {
     return LoadChosenTree(wright::JoinPath(session_.Path(), first), first, windowTitle());
 }
 
-bool Form1::LoadChosenTree(const std::string& path, const std::string& fileTitle, const QString& captionBefore) {
+bool Form1::LoadChosenTree(const std::string& path, const std::string& fileTitle,
+                           const QString& captionBefore) {
     loading_ = true;
     OpenedName = fileTitle;
     RootName = RootNameFromOpened(OpenedName);

@@ -3,7 +3,6 @@
 #include "safefile.h"
 
 #include <algorithm>
-#include <set>
 #include <sys/stat.h>
 
 namespace wright {

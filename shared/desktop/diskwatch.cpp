@@ -9,11 +9,7 @@
 
 namespace wright {
 
-DiskWatch::DiskWatch(Port port, DiskChanges::Stamper stamper)
-    : port_(std::move(port)), changes_(stamper ? std::move(stamper) : DiskChanges::Stamper(
-                                                     [](const std::string& path, const FileStamp* previous) {
-                                                         return StampFile(path, previous);
-                                                     })) {
+DiskWatch::DiskWatch(Port port) : port_(std::move(port)) {
     quiet_.setSingleShot(true);
     connect(&quiet_, &QTimer::timeout, this, [this] { LookNow(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Signalled(); });

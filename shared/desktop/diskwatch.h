@@ -35,7 +35,7 @@ public:
     static constexpr int QuietMs = 150;
     static constexpr int LongestBurstMs = 1000;
 
-    explicit DiskWatch(Port port, DiskChanges::Stamper stamper = {});
+    explicit DiskWatch(Port port);
 
     // The files of the items are watched; files new to the watch are taken as they are now.
     void Watch();

@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <algorithm>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,7 +112,8 @@ public:
                 [this] { return MayTakeDiskChange(window_) && !(port_.busy && port_.busy()); },
                 [this](const std::vector<DiskChange>& changes) { TakeDiskChanges(changes); }});
         if (disk_ && port_.files)
-            QObject::connect(&history_.Stack(), &QUndoStack::indexChanged, disk_.get(), [this] { disk_->Watch(); });
+            QObject::connect(&history_.Stack(), &QUndoStack::indexChanged, disk_.get(),
+                             [this] { disk_->Watch(); });
     }
 
     DocumentSession(const DocumentSession&) = delete;
@@ -235,9 +235,9 @@ private:
                 auto answered = std::find_if(asked.begin(), asked.end(),
                                              [&](const auto& a) { return a.first == change.file; });
                 if (answered == asked.end()) {
-                    const bool yes =
-                        desktop_.ShowMessage(window_, ChangedOnDiskQuestion(change.file), MessageIcon::Question,
-                                             MessageButtons::YesNo) == MessageAnswer::Yes;
+                    const bool yes = desktop_.ShowMessage(window_, ChangedOnDiskQuestion(change.file),
+                                                          MessageIcon::Question,
+                                                          MessageButtons::YesNo) == MessageAnswer::Yes;
                     answered = asked.insert(asked.end(), {change.file, yes});
                 }
                 if (answered->second)
