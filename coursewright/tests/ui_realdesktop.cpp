@@ -2,6 +2,7 @@
 // key and mouse events as a user would close them.
 #include "canvas.h"
 #include "closequestion.h"
+#include "documentsession.h"
 #include "filedrops.h"
 #include "frmeditormain.h"
 #include "modalanswerer.h"
@@ -349,6 +350,40 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
         form.reset(); // before its entry's folder goes
         qputenv("XDG_DATA_HOME", dataHomeBefore);
+    }
+
+    // A track opened from the command line and rewritten by another program under an unsaved click: the
+    // question, Return reloads it; then the file removed: the load's message, closed by Return, and the
+    // track kept as unsaved work.
+    void fileChangedOnDiskIsAskedAboutInBoxesClosedByKeys() {
+        const std::string path = dir->File("Rally/watched.Track");
+        TrackDocument track;
+        track.Description = "First";
+        course::WriteTrackFile(path, track);
+        form->Start(path);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->Document().Description, std::string("First"));
+        QTest::mouseClick(form->Pic1(), Qt::LeftButton, {}, QPoint(100, 100)); // a checkpoint's first end
+        QVERIFY(form->Session().IsModified());
+
+        ModalAnswerer question;
+        question.Then(ModalAnswerer::Key(Qt::Key_Return));
+        track.Description = "Second";
+        course::WriteTrackFile(path, track);
+        QTRY_COMPARE(form->Document().Description, std::string("Second"));
+        Check(question);
+        QCOMPARE(question.seen, QStringList{QString::fromStdString(wright::ChangedOnDiskQuestion(path))});
+        QVERIFY(!form->Session().IsModified());
+        QCOMPARE(form->Session().History().UndoText(), QString("Reload"));
+
+        ModalAnswerer gone;
+        gone.Then(ModalAnswerer::Key(Qt::Key_Return));
+        std::filesystem::remove(path);
+        QTRY_COMPARE(gone.seen.size(), 1);
+        QVERIFY2(gone.seen[0].contains("watched.Track"), qPrintable(gone.seen[0]));
+        QTRY_VERIFY(gone.Problems().isEmpty());
+        QCOMPARE(form->Document().Description, std::string("Second"));
+        QVERIFY(form->Session().IsModified());
     }
 };
 

@@ -92,6 +92,11 @@ FrmEditorMain::TrackSession::Port FrmEditorMain::SessionPort() {
     port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpRecovered(kept); };
     // A box being typed in is unsaved work before its edit becomes a step: it is kept, and asked about.
     port.isModified = [this] { return session_.History().IsModified() || session_.History().EditOpen(); };
+    // A track file another program changed is read again as Load reads it, but not under a running test.
+    port.reload = [this](int) {
+        return LoadTrackFile(session_.Path(), wright::FileTitle(session_.Path()), windowTitle());
+    };
+    port.busy = [this] { return testing_; };
     return port;
 }
 

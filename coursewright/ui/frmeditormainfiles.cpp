@@ -46,7 +46,8 @@ void FrmEditorMain::Form_Load(const std::string& commandLine) {
         if (std::filesystem::is_regular_file(commandLine, ec)) {
             // A file named on the command line is opened at once, as if chosen in the open dialog. The
             // caption is the track's either way once the window is drawn below.
-            LoadTrackFile(commandLine, wright::FileTitle(commandLine), windowTitle());
+            if (LoadTrackFile(commandLine, wright::FileTitle(commandLine), windowTitle()))
+                session_.MarkSaved();
         } else {
             Command3_Click();
         }

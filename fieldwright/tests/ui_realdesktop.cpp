@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "closequestion.h"
 #include "crashrecovery.h"
+#include "documentsession.h"
 #include "fieldpicture.h"
 #include "filedrops.h"
 #include "form1.h"
@@ -362,6 +363,41 @@ private slots:
         QCOMPARE(form->Document().Count(), 2);
         form->close(); // back where it was opened: nothing unsaved, no question
         QVERIFY(!form->isVisible());
+    }
+
+    // The opened file rewritten by another program under an unsaved point: the question, Escape keeps
+    // the work; then a rewrite that no longer reads, Return to reload it, and its message closed.
+    void fileChangedOnDiskIsAskedAboutInBoxesClosedByKeys() {
+        const std::string path = folder->File("watched.grav");
+        WriteFile(path, " 0 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n");
+        ModalAnswerer opening;
+        opening.Then(ModalAnswerer::Type(QString::fromStdString(path)));
+        Action("mnuFileOpen")->trigger();
+        QTRY_VERIFY(!form->IsRendering());
+        ModalAnswerer strength;
+        strength.Then(ModalAnswerer::Type("3"));
+        ClickArea(100, 100);
+        QCOMPARE(form->Document().Count(), 2);
+
+        ModalAnswerer question;
+        question.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        WriteFile(path, " 1 \r\n 0.5 \r\n 0.5 \r\n 1 \r\n 2 \r\n-----\r\n"
+                        " 0.1 \r\n 0.1 \r\n 1 \r\n 2 \r\n-----\r\n");
+        QTRY_COMPARE(question.seen.size(), 1);
+        QCOMPARE(question.seen[0], QString::fromStdString(wright::ChangedOnDiskQuestion(path)));
+        QTRY_COMPARE(question.Problems(), QString());
+        QCOMPARE(form->Document().Count(), 2);
+        QCOMPARE(form->Document().GravPoints()[1].Strength, 3.0f);
+
+        ModalAnswerer damaged;
+        damaged.Then(ModalAnswerer::Key(Qt::Key_Return)).Then(ModalAnswerer::Key(Qt::Key_Return));
+        WriteFile(path, " 0 \r\nfar\r\n");
+        QTRY_COMPARE(damaged.seen.size(), 2);
+        QVERIFY2(damaged.seen[1].contains("watched.grav") && damaged.seen[1].contains("line 2"),
+                 qPrintable(damaged.seen[1]));
+        QTRY_COMPARE(damaged.Problems(), QString());
+        QCOMPARE(form->Document().Count(), 2);
+        QVERIFY(form->Session().IsModified());
     }
 };
 

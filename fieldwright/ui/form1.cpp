@@ -73,6 +73,9 @@ Form1::GravSession::Port Form1::SessionPort() {
     port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpKept(kept); };
     // Shown as an Open shows its file: the field rendered.
     port.showTakenUp = [this] { mnuGravRender_Click(); };
+    // A file another program changed is read again as Open reads it, and rendered as Open renders it.
+    port.reload = [this](int) { return ReadGravPath(); };
+    port.showReloaded = [this] { mnuGravRender_Click(); };
     return port;
 }
 
@@ -298,6 +301,18 @@ void Form1::OpenFile(const std::string& path, const QString& captionBefore) {
 }
 
 bool Form1::LoadGravFile() {
+    // The step is taken before the render, which lets events run (and points be placed) as it draws.
+    {
+        auto step = session_.History().Begin("Open");
+        if (!ReadGravPath())
+            return false;
+    }
+    session_.MarkSaved();
+    mnuGravRender_Click();
+    return true;
+}
+
+bool Form1::ReadGravPath() {
     GravDocument read;
     try {
         read = ReadGravFile(GravPath());
@@ -305,12 +320,7 @@ bool Form1::LoadGravFile() {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
-    // The step is taken before the render, which lets events run (and points be placed) as it draws.
-    auto before = session_.History().Before();
     doc_ = read;
-    session_.History().Record("Open", std::move(before));
-    session_.MarkSaved();
-    mnuGravRender_Click();
     return true;
 }
 

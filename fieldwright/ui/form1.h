@@ -56,6 +56,8 @@ public:
     void OpenDropped(const std::string& path);
     // Reads GravPath and renders it; false (message shown, set and drawing untouched) when it cannot.
     bool LoadGravFile();
+    // Reads GravPath into the set, without a step or a render; false (message shown) when it cannot.
+    bool ReadGravPath();
     void mnuFileSave_Click();
     void mnuFileExit_Click();
 

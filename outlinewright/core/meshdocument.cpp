@@ -136,6 +136,26 @@ void MeshDocument::CurrentMeshSaved(const std::string& path) {
     FileNowHolds(path, Id(currentMesh_), *mesh);
 }
 
+void MeshDocument::ReloadMesh(int row, const MeshRecord& read) {
+    const MeshFile* file = FileOf(row);
+    if (!file)
+        return;
+    const std::string path = file->Path;
+    MeshRecord& mesh = meshes_.at(static_cast<size_t>(row));
+    const bool closed = mesh.Closed;
+    mesh = read;
+    mesh.Closed = closed;
+    FileNowHolds(path, Id(row), read);
+}
+
+void MeshDocument::ForgetFileOf(int id) {
+    auto found = files_.find(id);
+    if (found == files_.end())
+        return;
+    const std::string key = found->second.Key;
+    std::erase_if(files_, [&](const auto& entry) { return entry.second.Key == key; });
+}
+
 void MeshDocument::FileNowHolds(const std::string& path, int id, const MeshRecord& held) {
     auto shared = std::make_shared<const MeshRecord>(held);
     std::string key = FileKey(path);

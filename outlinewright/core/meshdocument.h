@@ -97,6 +97,12 @@ public:
     bool AddLoadedMesh(const std::string& path, const MeshRecord& read);
     // The current mesh was written to path.
     void CurrentMeshSaved(const std::string& path);
+    // The mesh in the row takes the vertices its file holds now, read whole (another program changed
+    // the file). Its name, box and drawing type are in no file and stay.
+    void ReloadMesh(int row, const MeshRecord& read);
+    // The file of the mesh with the number no longer holds it (it went, or no longer reads): that mesh,
+    // and every other of that file, is measured as a mesh that was never saved.
+    void ForgetFileOf(int id);
     // Whether the mesh in the row holds vertices that are in no file: different from what its file holds,
     // or never loaded nor saved and not empty. Names, boxes and the drawing type are in no file.
     bool IsUnsaved(int row) const;

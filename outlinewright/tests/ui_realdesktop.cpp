@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "closequestion.h"
 #include "crashrecovery.h"
+#include "documentsession.h"
 #include "filedrops.h"
 #include "frm2do.h"
 #include "meshrecovery.h"
@@ -301,6 +302,41 @@ private slots:
         // Recovered, it is the window's own work until saved; left alone, it waits for the next start.
         QVERIFY(wright::HasRecoveryEntry(entry));
         QCOMPARE(form->Session().Recovery().EntryFolder().toStdString() == entry, recover);
+    }
+
+    // Two meshes loaded from their files: the unsaved one's file rewritten by another program gives the
+    // question, Escape keeps the work; the saved one's file rewritten so that it no longer reads gives the
+    // load's message, closed by Return, and that mesh kept as unsaved.
+    void filesChangedOnDiskAreAskedAboutInBoxesClosedByKeys() {
+        const std::string ship = tmp->File("ship.2do"), rock = tmp->File("rock.2do");
+        wright::WriteFileSafely(ship, " 2 \r\n0,-10\r\n8,6\r\n-8,6\r\n");
+        wright::WriteFileSafely(rock, " 0 \r\n3,3\r\n");
+        for (const std::string& path : {ship, rock}) {
+            ModalAnswerer answerer;
+            answerer.Then(TypePath(path));
+            Click("Command1");
+            Done(answerer);
+        }
+        QCOMPARE(form->List1()->count(), 3);
+        ClickUnit(5, 5); // on the rock, current
+        QCOMPARE(form->Meshes()[2].VertexCount(), 2);
+
+        ModalAnswerer question;
+        question.Then(ModalAnswerer::Key(Qt::Key_Escape));
+        wright::WriteFileSafely(rock, " 1 \r\n3,3\r\n-4,4\r\n");
+        QTRY_COMPARE(question.seen.size(), 1);
+        QCOMPARE(question.seen[0], QString::fromStdString(wright::ChangedOnDiskQuestion(rock)));
+        QTRY_VERIFY(question.Problems().isEmpty());
+        QCOMPARE(form->Meshes()[2].X[1], 5.0f);
+
+        ModalAnswerer damaged;
+        damaged.Then(ModalAnswerer::Key(Qt::Key_Return));
+        wright::WriteFileSafely(ship, " 2 \r\n0,-10\r\n");
+        QTRY_COMPARE(damaged.seen.size(), 1);
+        QVERIFY2(damaged.seen[0].contains("ship.2do"), qPrintable(damaged.seen[0]));
+        QTRY_VERIFY(damaged.Problems().isEmpty());
+        QCOMPARE(form->Meshes()[1].VertexCount(), 3);
+        QVERIFY(form->Document().IsUnsaved(1));
     }
 };
 

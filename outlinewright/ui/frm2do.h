@@ -98,6 +98,9 @@ private:
     // Reads the file and adds it as a new mesh named after its path; a file that cannot be read is
     // refused with its message and adds nothing.
     void AddMeshFromFile(const std::string& path);
+    // Reads the file of the mesh with the number again (another program changed it); false, with the
+    // load's message shown and the mesh as it was, when it does not read.
+    bool ReloadMesh(int id);
     void BuildControls();
     void ConnectControls();
     // Appends a mesh with the name and shows it as the current, selected one; false (message shown)

@@ -47,6 +47,7 @@ void Frm2do::AddMeshFromFile(const std::string& path) {
     if (!doc_.AddLoadedMesh(path, read))
         return;
     session_.SetPath(path);
+    session_.FileNowHolds(path);
     ShowDocument();
 }
 
@@ -57,15 +58,34 @@ void Frm2do::Command2_Click() {
 bool Frm2do::SaveCurrentMesh() {
     if (!doc_.Current())
         return false;
-    return session_
-        .SaveThroughDialog(wright::dialogs::MeshSave,
-                           [this](const std::string& path) {
-                               WriteMeshFile(path, *doc_.Current());
-                               // The file holds the current mesh now, and every other mesh recorded
-                               // at that path is measured against it from here on.
-                               doc_.CurrentMeshSaved(path);
-                           })
-        .has_value();
+    const bool saved = session_
+                           .SaveThroughDialog(wright::dialogs::MeshSave,
+                                              [this](const std::string& path) {
+                                                  WriteMeshFile(path, *doc_.Current());
+                                                  // The file holds the current mesh now, and every other
+                                                  // mesh recorded at that path is measured against it.
+                                                  doc_.CurrentMeshSaved(path);
+                                              })
+                           .has_value();
+    if (saved)
+        session_.FileNowHolds(doc_.FileName());
+    return saved;
+}
+
+bool Frm2do::ReloadMesh(int id) {
+    const int row = doc_.RowOf(id);
+    const MeshFile* file = row >= 0 ? doc_.FileOf(row) : nullptr;
+    if (!file)
+        return true; // gone from the list meanwhile: nothing of it to read
+    MeshRecord read;
+    try {
+        read = ReadMeshFile(file->Path, check2_->isChecked());
+    } catch (const wright::FileError& e) {
+        desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
+        return false;
+    }
+    doc_.ReloadMesh(row, read);
+    return true;
 }
 
 void Frm2do::closeEvent(QCloseEvent* event) {
@@ -98,6 +118,23 @@ Frm2do::MeshSession::Port Frm2do::SessionPort() {
     port.showTakenUp = [this] { ShowDocument(); };
     // Each mesh has a file of its own: the work is unsaved while any mesh's vertices are in no file.
     port.isModified = [this] { return doc_.IsModified(); };
+    // Each mesh is an item of its own for files changed on disk: a mesh whose file another program
+    // changed is read again when it is saved, asked about when it is not.
+    port.files = [this] {
+        std::vector<wright::WatchedFile> files;
+        for (int row = 0; row < doc_.MeshCount(); ++row) {
+            if (const MeshFile* file = doc_.FileOf(row))
+                files.push_back({doc_.Id(row), file->Path});
+        }
+        return files;
+    };
+    port.isItemModified = [this](int id) {
+        const int row = doc_.RowOf(id);
+        return row >= 0 && doc_.IsUnsaved(row);
+    };
+    port.reload = [this](int id) { return ReloadMesh(id); };
+    port.showReloaded = [this] { ShowDocument(); };
+    port.filesLost = [this](int id) { doc_.ForgetFileOf(id); };
     return port;
 }
 

@@ -3,6 +3,7 @@
 // something eats the keys application-wide) fails these tests instead of hanging them.
 #include "canvas.h"
 #include "crashrecovery.h"
+#include "documentsession.h"
 #include "filedrops.h"
 #include "form1.h"
 #include "junkpiece.h"
@@ -431,6 +432,39 @@ private slots:
         form->Session().Recovery().WaitForWorker();
         wright::CrashRecovery::SetTimingForTests(2000, 10000); // the program's own
         qputenv("XDG_DATA_HOME", dataHomeBefore);
+    }
+
+    // The sample tree loaded, a chunk added, and a file of its chain rewritten by another program: the
+    // question, Return reloads the chain; then a file of the chain removed: the chain's message, closed
+    // by Return, and the tree kept as unsaved work.
+    void filesChangedOnDiskAreAskedAboutInBoxesClosedByKeys() {
+        ModalAnswerer loading;
+        loading.Then(ModalAnswerer::Type("_Rock.Junk"));
+        Press("cmdLoad");
+        QVERIFY2(loading.Problems().isEmpty(), qPrintable(loading.Problems()));
+        QCOMPARE(form->Document().PieceCount(), 4);
+        form->findChild<QAction*>("mnuNewRock")->trigger();
+        QCOMPARE(form->Document().PieceCount(), 5);
+
+        const std::string piece = (junk / "Rock_01_01.Junk").string();
+        std::string bytes = wright::ReadWholeFile(piece);
+        bytes.replace(bytes.rfind(" 20 "), 4, " 21 "); // its score
+        ModalAnswerer question;
+        question.Then(ModalAnswerer::Key(Qt::Key_Return));
+        wright::WriteFileSafely(piece, bytes);
+        QTRY_COMPARE(form->Document().PieceCount(), 4);
+        QVERIFY2(question.Problems().isEmpty(), qPrintable(question.Problems()));
+        QCOMPARE(question.seen, QStringList{QString::fromStdString(wright::ChangedOnDiskQuestion(piece))});
+        QVERIFY(!form->Session().IsModified());
+
+        ModalAnswerer gone;
+        gone.Then(ModalAnswerer::Key(Qt::Key_Return));
+        fs::remove(junk / "Rock_01_02.Junk");
+        QTRY_COMPARE(gone.seen.size(), 1);
+        QVERIFY2(gone.seen[0].contains("Rock_01_02.Junk"), qPrintable(gone.seen[0]));
+        QTRY_VERIFY(gone.Problems().isEmpty());
+        QCOMPARE(form->Document().PieceCount(), 4);
+        QVERIFY(form->Session().IsModified());
     }
 };
 

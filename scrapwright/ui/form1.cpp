@@ -8,6 +8,7 @@
 #include "form2.h"
 #include "junkcanvas.h"
 #include "numbers.h"
+#include "paths.h"
 #include "qtext.h"
 #include "style.h"
 #include "typinglimit.h"
@@ -84,6 +85,22 @@ Form1::Form1(wright::Desktop& desktop, QWidget* parent)
                            const auto& history = session_.History();
                            return history.IsModified() || history.EditOpen();
                        },
+                   // Every file of the chain is watched: one changed by another program is read again
+                   // with the whole chain, as a Load from that folder reads it.
+                   .reload = [this](int) { return ReloadTree(); },
+                   .showReloaded = {},
+                   .files =
+                       [this] {
+                           std::vector<wright::WatchedFile> files;
+                           if (!session_.Path().empty()) {
+                               for (const std::string& name : chainFiles_)
+                                   files.push_back({0, wright::JoinPath(session_.Path(), name)});
+                           }
+                           return files;
+                       },
+                   .isItemModified = {},
+                   .filesLost = {},
+                   .busy = [this] { return loading_; },
                }) {
     setObjectName("Form1");
     setWindowTitle("Qurzo Junk Editor");

@@ -163,9 +163,12 @@ private:
     bool LoadWithDialog();
     // Load's question, step and marking saved around `load`, which reads a tree or says why not.
     void ReplaceTree(const std::function<bool()>& load);
-    // Reads the chain that begins with the file at path (its title as chosen); on failure the name
-    // box and the caption (captionBefore) are put back.
+    // What Load does with the file chosen (or dropped): reads the chain that begins with it from its
+    // folder, and shows it; false (message shown, tree, name box and caption as they were) when the tree
+    // was not taken.
     bool LoadChosen(const std::string& path, const std::string& fileTitle, const QString& captionBefore);
+    // Reads the chain of the last load or save again, from its first file (another program changed it).
+    bool ReloadTree();
     // On the window's thread: the tree as it stands and what the window shows of it, and the work that
     // turns them into a recovery entry on the keeping's worker thread.
     std::function<wright::RecoveryDocument()> TakeForKeeping();

@@ -93,6 +93,14 @@ bool Form1::LoadWithDialog() {
     return LoadChosen(choice->path, choice->fileTitle, captionBefore);
 }
 
+bool Form1::ReloadTree() {
+    if (chainFiles_.empty())
+        return false;
+    // The chain is read again from its first file, as a Load of that file reads it.
+    const std::string& first = chainFiles_.front();
+    return LoadChosen(wright::JoinPath(session_.Path(), first), first, windowTitle());
+}
+
 bool Form1::LoadChosen(const std::string& path, const std::string& fileTitle, const QString& captionBefore) {
     loading_ = true; // events run between the files: nothing may load or save meanwhile
     OpenedName = fileTitle;

@@ -3,6 +3,7 @@
 #include "filedialog.h"
 #include "fileerror.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,6 +65,15 @@ std::optional<FileChoice> SaveThroughDialog(Desktop& desktop, QWidget* window, c
         return std::nullopt;
     }
     return choice;
+}
+
+std::string ChangedOnDiskQuestion(const std::string& path) {
+    return "\"" + path + "\" was changed on disk. Reload it and lose your changes?";
+}
+
+bool MayTakeDiskChange(QWidget* window) {
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+           (!window || window->isEnabled());
 }
 
 } // namespace wright

@@ -6,13 +6,16 @@
 // entry, close; offer, take up, record, show) are written here once for every editor.
 #include "crashrecovery.h"
 #include "desktop.h"
+#include "diskwatch.h"
 #include "filedialogs.h"
 #include "recoveryfolder.h"
 #include "undohistory.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +51,14 @@ bool AskAboutUnsavedWork(Desktop& desktop, QWidget* window, bool modified, const
 std::optional<FileChoice> SaveThroughDialog(Desktop& desktop, QWidget* window, const FileDialogRow& row,
                                             const std::function<void(const std::string&)>& write);
 
+// "<file> was changed on disk. Reload it and lose your changes?", the file named as the editors' other
+// messages name files.
+std::string ChangedOnDiskQuestion(const std::string& path);
+
+// Whether a window may take a change on disk now: no box or dialog is open, and the window takes input
+// (a junk chain being read holds it).
+bool MayTakeDiskChange(QWidget* window);
+
 template <class Snapshot> class DocumentSession {
 public:
     struct Port {
@@ -65,12 +76,45 @@ public:
         // Optional: whether there is unsaved work, for a window whose items have files of their own;
         // the undo history's clean state when not given.
         std::function<bool()> isModified;
+
+        // Files changed on disk: without reload, nothing is watched.
+        // Optional: reads the item's files again as its Load reads them, inside the step "Reload"; false,
+        // with the Load's message shown and nothing changed, when they do not read. Like takeUp it should
+        // not let events run where its window can be used meanwhile.
+        std::function<bool(int item)> reload;
+        // Optional: shows what was reloaded as a load shows it, once the step is taken.
+        std::function<void()> showReloaded;
+        // Optional: the files each item of the document was last loaded from or saved to. When not given
+        // the document is one item (0) and its file is the path at the last load or save (MarkSaved).
+        std::function<std::vector<WatchedFile>()> files;
+        // Optional: whether one item holds unsaved changes, for a window whose items have files of their
+        // own (then an own load or save tells the session which file it read or wrote: FileNowHolds).
+        std::function<bool(int item)> isItemModified;
+        // Optional: the item's files no longer hold it (gone, or not readable as they are now); it must
+        // count as unsaved from now on. The whole document is made unsaved when not given.
+        std::function<void(int item)> filesLost;
+        // Optional: true while the window cannot take a reload (a run that must end first).
+        std::function<bool()> busy;
     };
 
     DocumentSession(Desktop& desktop, QWidget* window, Port port)
         : desktop_(desktop), window_(window), port_(std::move(port)), history_(port_.take, port_.restore),
           recovery_(
-              history_.Stack(), [this] { return IsModified(); }, port_.keep) {}
+              history_.Stack(), [this] { return IsModified(); }, port_.keep) {
+        if (port_.reload)
+            disk_ = std::make_unique<DiskWatch>(DiskWatch::Port{
+                [this] { return WatchedFiles(); },
+                [this](int item) {
+                    // Typing not yet a step is unsaved work too.
+                    history_.EndEdit();
+                    return port_.isItemModified ? port_.isItemModified(item) : IsModified();
+                },
+                [this] { return MayTakeDiskChange(window_) && !(port_.busy && port_.busy()); },
+                [this](const std::vector<DiskChange>& changes) { TakeDiskChanges(changes); }});
+        if (disk_ && port_.files)
+            QObject::connect(&history_.Stack(), &QUndoStack::indexChanged, disk_.get(),
+                             [this] { disk_->Watch(); });
+    }
 
     DocumentSession(const DocumentSession&) = delete;
     DocumentSession& operator=(const DocumentSession&) = delete;
@@ -92,11 +136,35 @@ public:
     const std::string& Path() const { return path_; }
     void SetPath(std::string path) { path_ = std::move(path); }
 
-    // The document as it stands is what its file holds (after a load or a save): the kept entry goes.
+    // The document as it stands is what its file holds (after a load or a save): the kept entry goes,
+    // and its files are watched from what they hold now (a window whose items have files of their own
+    // says which with FileNowHolds).
     void MarkSaved() {
         history_.MarkSaved();
         recovery_.Check();
+        if (disk_ && !port_.isItemModified) {
+            watchedPath_ = path_;
+            disk_->Watch();
+            disk_->SettleAll();
+        }
     }
+
+    // The window read or wrote path for one of its items: it is watched from what it holds now.
+    void FileNowHolds(const std::string& path) {
+        if (!disk_)
+            return;
+        disk_->Watch();
+        disk_->Settle({path});
+    }
+    // The files of the document are watched as they are (after Recover, which reads none of them).
+    void WatchFiles() {
+        if (!disk_)
+            return;
+        watchedPath_ = path_;
+        disk_->Watch();
+    }
+    // Null when the window reloads nothing.
+    DiskWatch* Disk() { return disk_.get(); }
 
     // At start: work a killed editor left is offered; Recover takes it up as one step, "Recover",
     // unsaved, and shows it. False when nothing was taken up.
@@ -109,6 +177,8 @@ public:
         });
         if (taken && port_.showTakenUp)
             port_.showTakenUp();
+        if (taken)
+            WatchFiles();
         return taken;
     }
 
@@ -145,6 +215,70 @@ public:
     }
 
 private:
+    std::vector<WatchedFile> WatchedFiles() const {
+        if (port_.files)
+            return port_.files();
+        if (watchedPath_.empty())
+            return {};
+        return {WatchedFile{0, watchedPath_}};
+    }
+
+    // Reloads at once what holds no unsaved work, asks once per changed file about what does, and makes
+    // every reload of one look one step, "Reload".
+    void TakeDiskChanges(const std::vector<DiskChange>& changes) {
+        std::vector<int> reload;
+        std::vector<std::pair<std::string, bool>> asked; // file, answered Yes
+        for (const DiskChange& change : changes) {
+            if (change.action == DiskAction::Reload) {
+                reload.push_back(change.item);
+            } else if (change.action == DiskAction::Ask) {
+                auto answered = std::find_if(asked.begin(), asked.end(),
+                                             [&](const auto& a) { return a.first == change.file; });
+                if (answered == asked.end()) {
+                    const bool yes = desktop_.ShowMessage(window_, ChangedOnDiskQuestion(change.file),
+                                                          MessageIcon::Question,
+                                                          MessageButtons::YesNo) == MessageAnswer::Yes;
+                    answered = asked.insert(asked.end(), {change.file, yes});
+                }
+                if (answered->second)
+                    reload.push_back(change.item);
+                else if (!port_.isItemModified)
+                    // The file holds another document now: undoing back to the one it held is no
+                    // longer the saved state.
+                    history_.MarkUnsaved();
+            }
+        }
+        if (reload.empty())
+            return;
+        std::vector<int> lost;
+        bool reloaded = false;
+        {
+            auto step = history_.Begin("Reload");
+            for (int item : reload) {
+                const std::vector<std::string> files = disk_->FilesOf(item);
+                if (port_.reload(item)) {
+                    reloaded = true;
+                    if (port_.isItemModified)
+                        disk_->Settle(files);
+                } else {
+                    lost.push_back(item);
+                }
+            }
+            // Inside the step: the document is clean as the step ends.
+            if (reloaded && !port_.isItemModified)
+                MarkSaved();
+        }
+        for (int item : lost) {
+            // No file holds the document any more: it must not close unasked.
+            if (port_.filesLost)
+                port_.filesLost(item);
+            else
+                history_.MarkUnsaved();
+        }
+        if (reloaded && port_.showReloaded)
+            port_.showReloaded();
+    }
+
     bool Closed(bool mayClose) {
         if (mayClose)
             recovery_.Forget();
@@ -155,8 +289,10 @@ private:
     QWidget* window_;
     Port port_;
     std::string path_;
+    std::string watchedPath_; // the path at the last load or save, for a document of one file
     UndoHistory<Snapshot> history_;
     CrashRecovery recovery_; // after the history: it watches the history's stack
+    std::unique_ptr<DiskWatch> disk_;
 };
 
 } // namespace wright

@@ -126,6 +126,12 @@ public:
         EndEdit();
         stack_.setClean();
     }
+    // No file holds the document as it stands (the file it was read from went): it is unsaved until
+    // the next save, whatever undo does.
+    void MarkUnsaved() {
+        EndEdit();
+        stack_.resetClean();
+    }
     // Forgets every step: the document as it stands is a fresh start, with nothing to save.
     void Reset() {
         edit_.reset();
