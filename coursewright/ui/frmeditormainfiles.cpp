@@ -84,9 +84,10 @@ void FrmEditorMain::LoadDropped(const std::string& path) {
     // Nothing may replace the track under a running path test, as Load's button is off meanwhile. The drop
     // was taken all the same, so the user is told why nothing opened.
     if (testing_) {
-        desktop_.ShowMessage(
-            this, "\"" + wright::FileTitle(path) + "\" was not opened: the AI path test is running.",
-            wright::MessageIcon::Information);
+        desktop_.ShowMessage(this,
+                             wright::QuotedField(wright::FileTitle(path)) +
+                                 " was not opened: the AI path test is running.",
+                             wright::MessageIcon::Information);
         return;
     }
     if (!session_.MayReplace([this] { return SaveTrack(); }))
