@@ -142,6 +142,33 @@ private slots:
         QVERIFY(!form->Session().IsModified());
     }
 
+    // Load is off while the AI path test runs, and so is a drop: it says why nothing opened, and the track
+    // and its run go on as they were.
+    void aDropDuringThePathTestSaysWhyAndLoadsNothing() {
+        TrackDocument drift; // no gate to end it: the ship drifts on until Escape
+        drift.Paths()[0].CentreX = 300;
+        const std::string away = dir->File("drift.Track");
+        course::WriteTrackFile(away, drift);
+        QVERIFY(DropFiles(form.get(), {away}));
+        const std::string gate = WriteGate("gate.Track", 150);
+        QTest::mouseClick(Find<QPushButton>("Command11"), Qt::LeftButton);
+        QVERIFY(form->IsTesting());
+
+        desktop->QueueMessage();
+        DropFiles(form.get(), {gate});
+        QCOMPARE(desktop->Messages(),
+                 std::vector<std::string>({"\"gate.Track\" was not opened: the AI path test is running."}));
+        QCOMPARE(desktop->shown.back().icon, wright::MessageIcon::Information);
+        QVERIFY(form->IsTesting());
+        QCOMPARE(form->Session().Path(), away);
+        QCOMPARE(form->Document().CheckpointCount(), int16_t(0));
+
+        desktop->QueueMessage(); // "Done"
+        desktop->escapeDown = true;
+        QTRY_VERIFY(!form->IsTesting());
+        QCOMPARE(form->Session().Path(), away);
+    }
+
     // With the focus in a box the user clicked into, Ctrl+S saves, Ctrl+O loads and Ctrl+N starts a new
     // track, each with its button's dialogs and questions.
     void documentKeysWorkFromATextBox() {

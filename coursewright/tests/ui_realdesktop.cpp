@@ -219,13 +219,21 @@ private slots:
         form->Start(dir->File("Rally/drift.Track"));
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         ModalAnswerer answerer;
-        answerer.Then(ModalAnswerer::Key(Qt::Key_Return));
+        answerer.Then(ModalAnswerer::Key(Qt::Key_Return)).Then(ModalAnswerer::Key(Qt::Key_Return));
         Press("Command11");
         QTRY_VERIFY(form->Run().ShipX > 1);
+        // A file dropped meanwhile opens nothing, and says so in a box a real Return closes; the run goes on.
+        wright::testing::DropFiles(form.get(), {dir->File("Rally/drift.Track")});
+        QTRY_COMPARE(answerer.seen,
+                     QStringList({"\"drift.Track\" was not opened: the AI path test is running."}));
+        QVERIFY(form->IsTesting());
+        // The offscreen platform leaves the last box the active window, as a desktop would not.
+        QApplication::setActiveWindow(form.get());
         QTest::keyPress(form.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!form->IsTesting(), 5000);
         QTest::keyRelease(form.get(), Qt::Key_Escape);
-        QTRY_COMPARE(answerer.seen, QStringList({"Done"}));
+        QTRY_COMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen.back(), QString("Done"));
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         Check(answerer);
     }

@@ -82,8 +82,16 @@ void FrmEditorMain::Command3_Click() {
 }
 
 void FrmEditorMain::LoadDropped(const std::string& path) {
-    // Nothing may replace the track under a running path test, as Load's button is off meanwhile.
-    if (testing_ || !session_.MayReplace([this] { return SaveTrack(); }))
+    // Nothing may replace the track under a running path test, as Load's button is off meanwhile. The drop
+    // was taken all the same, so the user is told why nothing opened.
+    if (testing_) {
+        desktop_.ShowMessage(this,
+                             wright::QuotedField(wright::FileTitle(path)) +
+                                 " was not opened: the AI path test is running.",
+                             wright::MessageIcon::Information);
+        return;
+    }
+    if (!session_.MayReplace([this] { return SaveTrack(); }))
         return;
     ReplaceWithFile(path, wright::FileTitle(path), windowTitle());
 }
