@@ -4,6 +4,7 @@
 #include "closequestion.h"
 #include "documentsession.h"
 #include "filedrops.h"
+#include "frameborders.h"
 #include "frmeditormain.h"
 #include "modalanswerer.h"
 #include "paths.h"
@@ -61,6 +62,13 @@ private slots:
         form.reset();
         desktop.reset();
         dir.reset();
+    }
+
+    // Every frame's border starts behind its title and runs round its controls, never through them.
+    void frameBordersRunRoundTheirControls() {
+        form->Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(wright::testing::FramesWhoseBorderCrossesTheirControls(form.get()), QStringList());
     }
 
     // A drop answered in real boxes: a file of another editor is refused in a box a real Return closes;

@@ -129,12 +129,6 @@ void Frm2do::BuildControls() {
 
     frame1_ = Make<QGroupBox>(this, "Frame1", 504, 128, 81, 49);
     frame1_->setTitle("Drawing Type");
-    // The options sit 16 and 32 pixels down the frame, so its border starts behind the middle of the
-    // title, as on the desktop the window was laid out for; the style's own border starts below the
-    // title and would cross "Open".
-    frame1_->setStyleSheet("#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-                           "#Frame1::title { subcontrol-origin: border; top: -7px; left: 4px;"
-                           " padding: 0px 1px; background-color: palette(window); }");
     frame1_->setToolTip(DrawingTypeTip);
     const char* types[2] = {"Open", "Closed"};
     const char* typeNames[2] = {"opt1_0", "opt1_1"};
