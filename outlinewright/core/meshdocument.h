@@ -70,7 +70,8 @@ public:
     // The file of the mesh in the row, or null for a mesh never loaded or saved.
     const MeshFile* FileOf(int row) const;
 
-    // Appends an empty, closed, shown mesh and makes it current; false, nothing changed, when the list is full.
+    // Appends an empty, closed, shown mesh and makes it current; false, nothing changed, when the list is
+    // full.
     bool CreateMesh(const std::string& name);
     // Makes the mesh in the row current; a row that names no mesh is ignored.
     void SelectMesh(int row);

@@ -1,7 +1,8 @@
 #pragma once
 // The 2do window's meshes as they are kept against a crash: each mesh as the .2do file a Save would
 // write, and beside the files what no .2do file holds (the list entry's name and box, the drawing type,
-// the file the mesh belongs to and what that file held, the current mesh and an armed Place Center, the window's file name).
+// the file the mesh belongs to and what that file held, the current mesh and an armed Place Center, the
+// window's file name).
 #include "meshrecord.h"
 #include "recoveryfolder.h"
 

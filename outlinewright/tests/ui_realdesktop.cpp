@@ -251,7 +251,7 @@ private slots:
         const QRgb background = frame.pixel(70, 14);
         for (int y = 14; y <= 31; ++y)
             QCOMPARE(frame.pixel(70, y), background);
-        QVERIFY(frame.pixel(0, 30) != background); // the border, left of the options
+        QVERIFY(frame.pixel(0, 30) != background);  // the border, left of the options
         QVERIFY(frame.pixel(70, 48) != background); // and below them
     }
 

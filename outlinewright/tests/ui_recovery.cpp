@@ -18,11 +18,11 @@
 #include <QtTest>
 
 using namespace outline;
+using outline::testing::Shows;
 using wright::CrashRecovery;
 using wright::FileChoice;
 using wright::MessageAnswer;
 using wright::testing::ScriptedDesktop;
-using outline::testing::Shows;
 using Shown = outline::testing::WindowShows;
 
 namespace {

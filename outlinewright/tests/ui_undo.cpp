@@ -348,7 +348,8 @@ private slots:
         QListWidget* list = form->List1();
         const auto whole = [list] {
             QListWidgetItem* item = list->item(2);
-            return list->visualItemRect(item).width() >= list->fontMetrics().horizontalAdvance(item->text()) &&
+            return list->visualItemRect(item).width() >=
+                       list->fontMetrics().horizontalAdvance(item->text()) &&
                    list->horizontalScrollBar()->maximum() > 0;
         };
         QTRY_VERIFY(whole());

@@ -65,7 +65,8 @@ wright::Refusal AddVertex(JunkPiece& piece, Vertex v) {
 
 wright::Refusal EndDrawing(JunkPiece& piece) {
     if (piece.LastIndex >= MaxLastIndex)
-        return wright::Refusal::Because("This outline is full: there is no slot left for the closing vertex.");
+        return wright::Refusal::Because(
+            "This outline is full: there is no slot left for the closing vertex.");
     ++piece.LastIndex;
     piece.Verts[piece.LastIndex] = piece.Verts[0];
     return wright::Refusal::None();

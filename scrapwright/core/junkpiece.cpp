@@ -33,7 +33,8 @@ int16_t ItemAsInteger(wright::ValueLineReader& r) {
     std::string item = r.GetItem();
     auto value = wright::ParseNumber(item);
     if (!value)
-        r.FailAtLastField("a whole number", item.empty() ? "it is empty" : "it holds " + wright::QuotedField(item));
+        r.FailAtLastField("a whole number",
+                          item.empty() ? "it is empty" : "it holds " + wright::QuotedField(item));
     auto whole = wright::ToInteger(*value);
     if (!whole)
         r.FailAtLastField("a whole number from -32768 to 32767", "it holds " + wright::QuotedField(item));

@@ -127,8 +127,8 @@ bool ApplyRemainder(const std::string& remainder, JunkPiece& piece) {
 std::string PieceFault(const JunkDocument& doc, int n) {
     const JunkPiece& piece = doc.Piece(n);
     if (piece.LastIndex < -1 || piece.LastIndex > MaxLastIndex)
-        return "a last vertex slot of " + std::to_string(piece.LastIndex) + ", where a piece has slots 0 to " +
-               std::to_string(MaxLastIndex);
+        return "a last vertex slot of " + std::to_string(piece.LastIndex) +
+               ", where a piece has slots 0 to " + std::to_string(MaxLastIndex);
     // Below the root, a piece hangs from one read before it, as a load insists; the root may hang from 0.
     const int parent = piece.Parent;
     if (n == 1 ? parent < 0 : parent < 1 || parent >= n)

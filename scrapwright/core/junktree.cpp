@@ -156,7 +156,8 @@ SavePlan PlanTreeSave(const JunkDocument& doc) {
     for (int i = 1; i <= count; ++i) {
         std::string why;
         if (!IsUsableNodeText(doc.Node(i).Text, &why)) {
-            plan.refusal = "The Junk " + wright::QuotedField(doc.Node(i).Text) + " cannot be saved as a file: " + why +
+            plan.refusal = "The Junk " + wright::QuotedField(doc.Node(i).Text) +
+                           " cannot be saved as a file: " + why +
                            ".\rPlease change the name and try again; nothing was saved.";
             plan.files.clear();
             return plan;

@@ -169,7 +169,8 @@ TEST(JunkRecovery, DamagedEntryNamesWhatCannotBeRead) {
          "\"piece1\""},
         {"no file at all", [](auto& k) { k.files.clear(); }, "holds no Junk file"},
         // Facts that read but give a piece no load would take: refused as strictly as a load refuses.
-        {"a last vertex slot past the table", [](auto& k) { k.facts.emplace_back("piece2", "LastIndex=500"); },
+        {"a last vertex slot past the table",
+         [](auto& k) { k.facts.emplace_back("piece2", "LastIndex=500"); },
          "\"piece2\" gives piece 2 a last vertex slot of 500"},
         {"a parent not read before", [](auto& k) { k.facts.emplace_back("piece2", "Parent=9"); },
          "\"piece2\" gives piece 2 the parent 9"},

@@ -106,7 +106,7 @@ TEST(JunkTreeSave, AwkwardNamesReadBackFromTheNextFileLineOrAreRefused) {
     struct Case {
         const char* name;
         bool usable;
-    } cases[] = {{"Rock, big", true}, {"  Rock", true}, {"Rock  ", true}, {",", true},
+    } cases[] = {{"Rock, big", true}, {"  Rock", true},  {"Rock  ", true}, {",", true},
                  {"\"Rock", false},   {"Rock\"", false}, {"\"", false},    {" \"a, b\"", false}};
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,8 +239,9 @@ TEST(JunkTreeLoad, TheLargestTreeTheEditorMakesLoadsBackWithoutAMessage) {
     // No piece beyond what a load takes back.
     const JunkDocument::AddedChunk full = d.AddChunk(1, "Big");
     EXPECT_EQ(full.node, 0);
-    EXPECT_EQ(full.refusal.Message(), "This tree already holds 300 pieces, the most a tree can hold and still load "
-                                      "back; no chunk was added.");
+    EXPECT_EQ(full.refusal.Message(),
+              "This tree already holds 300 pieces, the most a tree can hold and still load "
+              "back; no chunk was added.");
     EXPECT_EQ(d.PieceCount(), JunkDocument::MaxPieces);
     Folder f;
     for (const PlannedFile& p : PlanTreeSave(d).files)

@@ -91,7 +91,8 @@ TEST(SetAllScores, ARefusedAnswerChangesNothing) {
     // Fits the root, not the grandchild: no piece takes it.
     const wright::Refusal tooLarge = SetAllScores(doc, "1000000000", true);
     EXPECT_TRUE(tooLarge.Refused());
-    EXPECT_EQ(tooLarge.Message(), "That score is too large: a score must lie between -2147483648 and 2147483647.");
+    EXPECT_EQ(tooLarge.Message(),
+              "That score is too large: a score must lie between -2147483648 and 2147483647.");
     EXPECT_EQ(Scores(doc), (std::vector<int32_t>{10, 10, 10, 10}));
 }
 

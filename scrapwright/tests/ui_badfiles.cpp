@@ -199,7 +199,8 @@ private slots:
         const std::string child = dir + "/Tree_01_01.Junk";
         for (const char* row : {"read-only", "folder"}) {
             if (std::string(row) == "read-only") {
-                fs::permissions(child, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                fs::permissions(child,
+                                fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
             } else {
                 fs::remove(child);
                 fs::create_directory(child);

@@ -180,24 +180,23 @@ private slots:
         QCOMPARE(pic.Pixel(246, 246), Rgb(0, 0, 255));     // a line leaves out its last pixel
         QCOMPARE(pic.Pixel(196, 196), Rgb(255, 255, 255)); // the centre as drawn, over the yellow one
 
-        // Adding under node 2 while piece 3 is current hangs the chunk from node 2.
-        {
-            QSignalBlocker block(form->TreeView1());
-            form->TreeView1()->setCurrentItem(form->NodeItem(2));
-        }
-        Chunk(2, "mnuNewRock");
+        // Node 2 clicked, a chunk added from the menu opened on node 3 hangs from node 2, the one selected.
+        ClickNode(2);
+        Chunk(3, "mnuNewRock");
         QCOMPARE(d.Piece(4).Parent, 2);
         QCOMPARE(d.Node(4).Text, std::string("My Junk_02_01"));
 
-        // Deleting node 2 takes node 4 with it; piece 3 becomes piece 2 and stays current.
-        Chunk(2, "mnuDeleteRock");
+        // Deleting node 2 takes node 4 with it; piece 3 becomes piece 2, and the root, node 2's parent,
+        // is current.
+        Chunk(3, "mnuDeleteRock");
         QCOMPARE(d.NodeCount(), 2);
         QCOMPARE(d.PieceCount(), 2);
         QCOMPARE(d.Piece(2).Verts[0].y, 50);
-        QCOMPARE(d.CurrentPiece(), 2);
-        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(2)); // the selection follows it
-        QCOMPARE(Text("Label2"), QString("1, 1, 1"));
-        QCOMPARE(form->Pic1()->Pixel(200, 246), Rgb(255, 255, 255));
+        QCOMPARE(d.CurrentPiece(), 1);
+        QCOMPARE(form->TreeView1()->currentItem(), form->NodeItem(1)); // the selection follows it
+        QCOMPARE(Text("Label2"), QString("0, 0, 0"));
+        QCOMPARE(form->Pic1()->Pixel(200, 246), Rgb(255, 0, 0));
+        QCOMPARE(form->Pic1()->Pixel(200, 146), Rgb(255, 255, 255));
 
         // Delete on the root does nothing.
         ClickNode(1);
@@ -246,6 +245,31 @@ private slots:
         d.Piece(2).LastIndex = 0;
         ClickNode(2);
         QCOMPARE(d.Piece(2).LastIndex, -1);
+    }
+
+    // The tree shown after an undo is the tree the menu acts on: a chunk added, taken back with Ctrl+Z
+    // while another node is selected, and added again goes under the node the tree shows selected.
+    void newChunkAfterAnUndoGoesUnderTheNodeShownSelected() {
+        JunkDocument& d = form->Document();
+        QTreeWidget* tree = form->TreeView1();
+        Chunk(1, "mnuNewRock");
+        Chunk(1, "mnuNewRock");
+        ClickNode(2);
+        Chunk(2, "mnuNewRock");
+        QCOMPARE(d.Piece(4).Parent, 2);
+        ClickNode(3);
+        // The offscreen desktop leaves the closed menu active; a real one gives the window back.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form.get()));
+        QTest::keyClick(form->Pic1(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(d.NodeCount(), 3);
+        // The undo put back the piece current when the step began, and the tree shows it selected.
+        QCOMPARE(d.CurrentPiece(), 2);
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{form->NodeItem(2)});
+        Chunk(1, "mnuNewRock"); // the menu opened on another node
+        QCOMPARE(d.NodeCount(), 4);
+        QCOMPARE(d.Piece(4).Parent, 2);
+        QCOMPARE(form->NodeItem(4)->parent(), form->NodeItem(2));
     }
 
     void newChunkStopsAtTheLargestTreeALoadTakesBack() {

@@ -425,7 +425,8 @@ private slots:
         wright::testing::SetWriteForTests(nullptr);
         QCOMPARE(full.Problems(), QString());
         QCOMPARE(full.seen.size(), 1);
-        QVERIFY2(full.seen.at(0).contains("cannot be kept") && full.seen.at(0).contains("No space left on device"),
+        QVERIFY2(full.seen.at(0).contains("cannot be kept") &&
+                     full.seen.at(0).contains("No space left on device"),
                  qPrintable(full.seen.at(0)));
 
         form->Session().Recovery().Forget();

@@ -214,8 +214,10 @@ private slots:
     void aPieceFactALoadWouldRefuseIsNotTakenUp_data() {
         QTest::addColumn<QString>("fact");
         QTest::addColumn<QString>("said");
-        QTest::newRow("LastIndex 500") << "piece2 LastIndex=500" << "a last vertex slot of 500";
-        QTest::newRow("Parent 9") << "piece3 Parent=9" << "the parent 9";
+        QTest::newRow("LastIndex 500") << "piece2 LastIndex=500"
+                                       << "a last vertex slot of 500";
+        QTest::newRow("Parent 9") << "piece3 Parent=9"
+                                  << "the parent 9";
     }
     void aPieceFactALoadWouldRefuseIsNotTakenUp() {
         QFETCH(QString, fact);
@@ -223,7 +225,8 @@ private slots:
         const QDir entries(CrashRecovery::Folder());
         const QString entry = entries.filePath(entries.entryList(QDir::Dirs | QDir::NoDotAndDotDot).front());
         const std::string index =
-            (entry + "/" + QString::fromStdString(wright::ReadWholeFile((entry + "/current").toStdString())).trimmed() +
+            (entry + "/" +
+             QString::fromStdString(wright::ReadWholeFile((entry + "/current").toStdString())).trimmed() +
              "/index")
                 .toStdString();
         wright::WriteFileSafely(index, wright::ReadWholeFile(index) + "fact " + fact.toStdString() + "\n");

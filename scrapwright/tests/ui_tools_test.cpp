@@ -196,6 +196,10 @@ private slots:
         Press("Command9");
         QVERIFY(desktop->Messages().back().find("second") != std::string::npos);
         QCOMPARE(Piece(1).LastIndex, 19);
+        // A chunk added now hangs from the root the tree shows selected, in the tree and in its file.
+        form->mnuNewRock_Click();
+        QCOMPARE(Piece(3).Parent, 1);
+        QCOMPARE(form->NodeItem(3)->parent(), form->NodeItem(1));
     }
 
     void propertyBoxesStoreWhatIsTypedAndNotWhatIsShown() {

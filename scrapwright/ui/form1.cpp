@@ -486,10 +486,9 @@ void Form1::mnuNewRock_Click() {
     if (loading_)
         return;
     auto step = session_.History().Begin("New chunk");
-    int selected = NodeNumber(treeView1_->currentItem());
-    if (selected < 1)
-        return;
-    const auto [added, refusal] = doc_.AddChunk(selected, text1_->text().toStdString());
+    // The tree's selection is the current piece (every selection makes its piece current, and whatever
+    // makes a piece current selects its node), so the document says which node the chunk hangs under.
+    const auto [added, refusal] = doc_.AddChunk(doc_.CurrentPiece(), text1_->text().toStdString());
     if (refusal.Refused()) {
         desktop_.ShowMessage(this, refusal.Message(), wright::MessageIcon::Information);
         return;
@@ -504,12 +503,12 @@ void Form1::mnuNewRock_Click() {
 void Form1::mnuDeleteRock_Click() {
     if (loading_)
         return;
-    int n = NodeNumber(treeView1_->currentItem());
+    // The node selected is the current piece: deleting it makes its parent current, and the selection
+    // follows.
+    const int n = doc_.CurrentPiece();
     if (n <= 1)
         return;
     auto step = session_.History().Begin("Delete chunk");
-    // The current piece follows its own piece, or falls to the deleted node's parent when it went
-    // with the subtree; the selection follows the current piece.
     doc_.DeleteChunk(n);
     emptied_.clear(); // the pieces after it moved: what was emptied is now simply the tree
     RebuildTreeView();

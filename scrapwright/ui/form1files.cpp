@@ -237,7 +237,8 @@ bool Form1::SaveJunkTree(const std::string& folder) {
         return false;
     } catch (const wright::FileError& e) {
         // Every file is checked and written before the first is put in place.
-        ShowError(std::string(e.what()) + "\rNothing was replaced: the Junk files in the folder are as they were.");
+        ShowError(std::string(e.what()) +
+                  "\rNothing was replaced: the Junk files in the folder are as they were.");
         return false;
     }
     for (const PlannedFile& f : plan.files)

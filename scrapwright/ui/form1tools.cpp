@@ -33,8 +33,8 @@ void Form1::pic1_MouseDown(Qt::MouseButton, double x, double y) {
     const float cy = CanvasHalfHeight();
     JunkPiece& piece = doc_.Current();
     auto step = session_.History().Begin(MoveArmed && MoveHasStart ? "Move piece"
-                               : PlaceCentreArmed        ? "Move centre"
-                                                         : "Add vertex");
+                                         : PlaceCentreArmed        ? "Move centre"
+                                                                   : "Add vertex");
 
     // A move is served before a centre placing, and either before a new vertex.
     if (MoveArmed) {
