@@ -59,13 +59,8 @@ const KeepAgain Editors[] = {
     },
     [](const wright::RecoveryDocument& doc) { return outline::MeshesToRecovery(outline::MeshesFromRecovery(doc, 32768)); },
     [](const wright::RecoveryDocument& doc) {
-        const std::string* content = doc.File("field.grav");
-        if (!content)
-            throw wright::FileError("The recovered work holds no field.");
-        wright::RecoveryDocument kept;
-        kept.files = {{"field.grav", field::GravFileContent(field::ReadGravText("recovered field.grav", *content))}};
-        kept.facts = {{"path", doc.Fact("path")}};
-        return kept;
+        const field::RecoveredGrav read = field::TakeUpGravPoints(doc);
+        return field::KeepGravPoints(read.Doc.Snapshot(), read.Path);
     },
 };
 

@@ -66,15 +66,12 @@ wright::Refusal AddFencePoint(TrackDocument& doc, float x, float y) {
 }
 
 wright::Refusal CloseFence(TrackDocument& doc) {
-    Fence* selected = SelectedFence(doc);
+    const Fence* selected = SelectedFence(doc);
     if (!selected)
         return wright::Refusal::None();
-    Fence& f = *selected;
-    if (f.LastPoint() >= FencePointSlots - 1)
-        return wright::Refusal::Because(FullFenceMessage());
-    f.SetLastPoint(f.LastPoint() + 1);
-    f.Points[static_cast<size_t>(f.LastPoint())] = f.Points[0];
-    return wright::Refusal::None();
+    // Copied first: on a fence without points the new point 0 keeps what its slot held.
+    const FencePoint first = selected->Points[0];
+    return AddFencePoint(doc, first.X, first.Y);
 }
 
 wright::Refusal PlacePathClick(TrackDocument& doc, EditState& state, float x, float y) {

@@ -142,6 +142,13 @@ TEST(Fences, PointsClosingBackspaceAndDeletingOnTheSelectedFence) {
     EXPECT_EQ(doc.LastFence(), -1);
     DeleteFence(doc);
     EXPECT_EQ(doc.LastFence(), -1);
+
+    // Closing a fence without points: none selected is ignored; a new one gets as point 0 what its slot held.
+    EXPECT_FALSE(CloseFence(doc).Refused());
+    EXPECT_FALSE(AddNewFence(doc).Refused());
+    EXPECT_FALSE(CloseFence(doc).Refused());
+    EXPECT_EQ(doc.Fences()[0].LastPoint(), 0);
+    EXPECT_EQ(doc.Fences()[0].Points[0], (FencePoint{10, 10}));
 }
 
 TEST(TableLimits, RefusedWithAMessageAndNothingWrittenPastATable) {

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include "fileerror.h"
 #include "numbers.h"
+#include "recoveryfolder.h"
 #include "valueline.h"
 
 #include <algorithm>
@@ -107,6 +108,29 @@ void WriteGravFile(const std::string& path, const GravDocument& doc) {
     writer.Open(path);
     WritePoints(writer, doc);
     writer.Close();
+}
+
+namespace {
+
+const char* KeptFileName = "field.grav";
+const char* KeptPathFact = "path";
+
+} // namespace
+
+wright::RecoveryDocument KeepGravPoints(const std::vector<GravPoint>& points, const std::string& path) {
+    GravDocument kept;
+    kept.Restore(points);
+    wright::RecoveryDocument doc;
+    doc.files = {{KeptFileName, GravFileContent(kept)}};
+    doc.facts = {{KeptPathFact, path}};
+    return doc;
+}
+
+RecoveredGrav TakeUpGravPoints(const wright::RecoveryDocument& kept) {
+    const std::string* content = kept.File(KeptFileName);
+    if (!content)
+        throw wright::FileError("The recovered work holds no field.");
+    return {ReadGravText(std::string("recovered ") + KeptFileName, *content), kept.Fact(KeptPathFact)};
 }
 
 } // namespace field

@@ -10,7 +10,8 @@
 
 namespace wright {
 class ValueLineReader;
-}
+struct RecoveryDocument;
+} // namespace wright
 
 namespace field {
 
@@ -73,5 +74,14 @@ std::string GravFileContent(const GravDocument& doc);
 // Writes the points in use; the former file stays whole until the new one is complete.
 // Throws wright::FileError.
 void WriteGravFile(const std::string& path, const GravDocument& doc);
+
+// The entry a crash leaves: the points as a .grav file, and the file they were opened from or saved to.
+wright::RecoveryDocument KeepGravPoints(const std::vector<GravPoint>& points, const std::string& path);
+struct RecoveredGrav {
+    GravDocument Doc;
+    std::string Path;
+};
+// A kept entry read back; throws wright::FileError when it holds no field or its field does not read.
+RecoveredGrav TakeUpGravPoints(const wright::RecoveryDocument& kept);
 
 } // namespace field

@@ -1,6 +1,7 @@
 #include "fileerror.h"
 #include "gravpoints.h"
 #include "numbers.h"
+#include "recoveryfolder.h"
 #include "samples.h"
 #include "valueline.h"
 
@@ -158,6 +159,31 @@ TEST(GravDocumentTest, RestoreAndClearKeepTheCountInsideTheTable) {
     EXPECT_TRUE(doc.InUse().empty());
     ASSERT_FALSE(doc.Append({0.1f, 0.2f, 3.0f, KindDist2}).Refused());
     EXPECT_EQ(doc.Snapshot(), (std::vector<GravPoint>{{0.1f, 0.2f, 3.0f, KindDist2}}));
+}
+
+// The work a crash leaves comes back with its points and its file; an entry without a readable field is
+// refused with a message naming what is wrong.
+TEST(GravRecoveryTest, KeptPointsAndPathComeBackAndABadEntryIsRefused) {
+    const std::vector<GravPoint> points{{0.25f, 0.5f, 7.0f, KindFlat}, {0.75f, 0.125f, -2.0f, KindDist2}};
+    const RecoveredGrav back = TakeUpGravPoints(KeepGravPoints(points, "Saves/ring.grav"));
+    EXPECT_EQ(back.Doc.Snapshot(), points);
+    EXPECT_EQ(back.Path, "Saves/ring.grav");
+    EXPECT_EQ(TakeUpGravPoints(KeepGravPoints({}, "")).Doc.LastPoint(), -1);
+
+    auto refusal = [](const wright::RecoveryDocument& kept) {
+        try {
+            TakeUpGravPoints(kept);
+        } catch (const wright::FileError& e) {
+            return std::string(e.what());
+        }
+        return std::string("taken up");
+    };
+    wright::RecoveryDocument noField = KeepGravPoints(points, "ring.grav");
+    noField.files.front().first = "other.grav";
+    EXPECT_EQ(refusal(noField), "The recovered work holds no field.");
+    wright::RecoveryDocument damaged = KeepGravPoints(points, "ring.grav");
+    damaged.files.front().second = " 0 \r\n x \r\n";
+    EXPECT_NE(refusal(damaged).find("recovered field.grav"), std::string::npos) << refusal(damaged);
 }
 
 } // namespace

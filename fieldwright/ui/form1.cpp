@@ -26,9 +26,6 @@ const char* StartCaption = "Qurzo Gravity";
 const char* ProgramTitle = "fieldwright";
 const char* StrengthPrompt = "Enter a Value for the strength of this gravpoint";
 constexpr qint64 FrameMs = 16;
-// The entry a crash leaves: the points as a .grav file, and the file they were opened from or saved to.
-const char* KeptFileName = "field.grav";
-const char* KeptPathFact = "path";
 
 using wright::Q;
 
@@ -61,14 +58,7 @@ Form1::GravSession::Port Form1::SessionPort() {
     port.take = [this] { return doc_.Snapshot(); };
     port.restore = [this](const std::vector<GravPoint>& points) { RestorePoints(points); };
     port.keep = [this] {
-        return [points = doc_.Snapshot(), path = session_.Path()] {
-            GravDocument kept;
-            kept.Restore(points);
-            wright::RecoveryDocument doc;
-            doc.files = {{KeptFileName, GravFileContent(kept)}};
-            doc.facts = {{KeptPathFact, path}};
-            return doc;
-        };
+        return [points = doc_.Snapshot(), path = session_.Path()] { return KeepGravPoints(points, path); };
     };
     port.takeUp = [this](const wright::RecoveryDocument& kept) { return TakeUpKept(kept); };
     // Shown as an Open shows its file: the field rendered.
@@ -336,18 +326,15 @@ bool Form1::SaveGrav() {
 }
 
 bool Form1::TakeUpKept(const wright::RecoveryDocument& kept) {
-    GravDocument read;
+    RecoveredGrav read;
     try {
-        const std::string* content = kept.File(KeptFileName);
-        if (!content)
-            throw wright::FileError("The recovered work holds no field.");
-        read = ReadGravText(std::string("recovered ") + KeptFileName, *content);
+        read = TakeUpGravPoints(kept);
     } catch (const wright::FileError& e) {
         desktop_.ShowMessage(this, e.what(), wright::MessageIcon::Warning);
         return false;
     }
-    doc_ = read;
-    session_.SetPath(kept.Fact(KeptPathFact));
+    doc_ = read.Doc;
+    session_.SetPath(read.Path);
     return true;
 }
 

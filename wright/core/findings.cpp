@@ -93,6 +93,11 @@ bool FarOutside(double x, double y, double w, double h) {
     return x < -w || x > 2 * w || y < -h || y > 2 * h;
 }
 
+std::string NotWholeWarning(const std::string& what, const std::string& field, int32_t value) {
+    return what + " holds " + QuotedField(field) +
+           ", which is not whole: the editor and the game take it as " + NumberText(value);
+}
+
 std::string PointText(float x, float y) {
     // Built step by step: GCC 12 misreads the one-expression form in Release builds (-Wrestrict).
     std::string text(1, '(');

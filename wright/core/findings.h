@@ -16,6 +16,10 @@ Finding FaultFrom(const std::exception& error, const std::string& fallbackFile);
 // then reads back whole here, but a reader that does not know quotes would cut it.
 bool NeedsQuoting(const std::string& text);
 
+// The warning for a whole-number field that holds a fraction: what the field is, its text as the file
+// spells it, and the whole number the editor and the game read from it.
+std::string NotWholeWarning(const std::string& what, const std::string& field, int32_t value);
+
 // More than one canvas width or height beyond an edge of a w x h canvas.
 bool FarOutside(double x, double y, double w, double h);
 

@@ -49,10 +49,8 @@ public:
             }
             for (const auto& r : reader.RoundedFields())
                 findings.push_back({path, r.line,
-                                    (r.line == 1 ? std::string("the index of the last point") : "the kind") +
-                                        " holds " + QuotedField(r.text) +
-                                        ", which is not whole: the editor and the game take it as " +
-                                        std::to_string(r.value),
+                                    NotWholeWarning(r.line == 1 ? "the index of the last point" : "the kind",
+                                                    r.text, r.value),
                                     true});
             for (int i = 0; i < doc.Count(); ++i) {
                 const field::GravPoint& p = doc.GravPoints()[static_cast<size_t>(i)];

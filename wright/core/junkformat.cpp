@@ -176,11 +176,8 @@ void WarnRounded(const std::string& path, const std::string& nextText, std::vect
         const std::string text = field(line);
         const auto value = ParseNumber(text);
         if (value && *value != std::floor(*value) && std::fabs(*value) < 1e9)
-            findings.push_back({path, line,
-                                std::string(what) + " holds " + QuotedField(text) +
-                                    ", which is not whole: the editor and the game take it as " +
-                                    NumberText(static_cast<int32_t>(RoundHalfEven(*value))),
-                                true});
+            findings.push_back(
+                {path, line, NotWholeWarning(what, text, static_cast<int32_t>(RoundHalfEven(*value))), true});
     }
 }
 

@@ -301,9 +301,7 @@ private:
             findings.push_back({path, line, std::move(message), true});
         };
         for (const TrackView::Rounded& r : view.rounded)
-            warn(r.line, r.what + " holds " + QuotedField(r.field) + ", which is not whole: the editor and the "
-                                                                      "game take it as " +
-                             std::to_string(r.value));
+            warn(r.line, NotWholeWarning(r.what, r.field, r.value));
         const char* names[] = {"laps", "rescale", "description"};
         const std::string* texts[] = {&doc.Laps, &doc.Rescale, &doc.Description};
         for (size_t i = 0; i < view.texts.size() && i < 3; ++i) {
