@@ -77,7 +77,6 @@ void BM_WindowRender(benchmark::State& state) {
     state.counters["H"] = form.DrawingArea()->height();
 }
 
-
 // The drawing of a full-HD render in its two parts: the clear, and the segments (turned into a drawing and
 // drawn), on a canvas of the render's size; then both in one drawing, as a render draws them.
 void BM_Clear(benchmark::State& state) {
@@ -194,7 +193,8 @@ __attribute__((target("avx512f"))) float Roofline16(DividerWork work) {
 
 void BM_Roofline(benchmark::State& state) {
     const int lanes = static_cast<int>(state.range(0));
-    if ((lanes == 8 && !__builtin_cpu_supports("avx")) || (lanes == 16 && !__builtin_cpu_supports("avx512f"))) {
+    if ((lanes == 8 && !__builtin_cpu_supports("avx")) ||
+        (lanes == 16 && !__builtin_cpu_supports("avx512f"))) {
         state.SkipWithError("this processor has no vector unit of that width");
         return;
     }
@@ -265,15 +265,13 @@ int main(int argc, char** argv) {
             }
         if (compute && best)
             Row("field computing 1920x1080 against the best roofline (" + bestName + ")",
-                benchtable::Format("%.3f ms", compute->ms), benchtable::Format("%.2fx", compute->ms / best->ms),
-                "<= 1.15");
+                benchtable::Format("%.3f ms", compute->ms),
+                benchtable::Format("%.2fx", compute->ms / best->ms), "<= 1.15");
         // The drawing, clear included, as a render hands it to the canvas (one list: the canvas clears
         // and draws band by band), and its two parts timed apart, to see which one a machine finds slow.
-        const benchtable::Figure* drawing = r.Find("drawing/1920/1080");
-        if (compute && drawing)
-            Row("field drawing 1920x1080 (clear and segments in one list) against computing",
-                benchtable::Format("%.3f ms", drawing->ms),
-                benchtable::Format("%.2fx", drawing->ms / compute->ms), "<= 0.25");
+        benchtable::TimeRatioRow(r,
+                                 "field drawing 1920x1080 (clear and segments in one list) against computing",
+                                 "drawing/1920/1080", "fast_compute_only/1920/1080", "<= 0.25");
         const benchtable::Figure* clear = r.Find("clear/1920/1080");
         const benchtable::Figure* segments = r.Find("segments/1920/1080");
         if (compute && clear && segments)

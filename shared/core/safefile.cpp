@@ -107,7 +107,8 @@ struct Staged {
     std::unique_ptr<SiblingFile> sibling;
 };
 
-// Refuses a target a save must not replace, before anything is written.
+// Refuses a target a save must not replace, before anything is written. Called before Stage: a batch
+// checks every target before it stages the first.
 void CheckReplaceable(const std::string& path) {
     if (std::filesystem::path(path).filename().empty())
         throw FileError("Cannot save \"" + path + "\": the path names no file.");
@@ -117,7 +118,6 @@ void CheckReplaceable(const std::string& path) {
 
 Staged Stage(const std::string& path, const std::string& content, bool flush) {
     namespace fs = std::filesystem;
-    CheckReplaceable(path);
     Staged staged;
     staged.path = path;
     staged.target = RealTarget(fs::path(path));
@@ -263,6 +263,7 @@ bool FlushDescriptor(int fd, bool fileSystem) {
 }
 
 void WriteFileSafely(const std::string& path, const std::string& content) {
+    CheckReplaceable(path);
     std::vector<Staged> staged;
     staged.push_back(Stage(path, content, true));
     PutAllInPlace(staged);

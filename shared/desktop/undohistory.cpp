@@ -1,7 +1,5 @@
 #include "undohistory.h"
 
-#include "desktop.h"
-
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>

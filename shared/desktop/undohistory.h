@@ -17,8 +17,6 @@ class QWidget;
 
 namespace wright {
 
-class Desktop;
-
 // Ends a box's own typing history: what was typed stays, but the box has nothing left to undo or redo.
 void ForgetTyping(QLineEdit* box);
 
